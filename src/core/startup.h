@@ -1,0 +1,18 @@
+// Start-up, command line and shutdown of the instrument program.
+#pragma once
+
+#include <cstdint>
+
+// Values of the command line that live only during start-up.
+struct StartupOptions {
+    const char* logName;        // -L, handed to the log-name set-up
+    const char* viewName;       // -V, handed to the view-name set-up
+    const char* configName;     // -F, loaded once the screen is ready; nullptr for none
+    int16_t blackBackground;    // -M
+};
+
+// Reads the instrument's own options (-B -C -F -I -L -M -N -P -R -V, or with '/') into the state and opts.
+void parseCommandLine(int argc, char** argv, StartupOptions* opts);
+
+// The whole program: start-up, main loop, shutdown. Returns (or exits with) the exit status.
+int runInstrument(int argc, char** argv);

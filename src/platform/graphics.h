@@ -1,0 +1,139 @@
+// Our graphics layer: a palette framebuffer with viewports, lines, bars, pixels and stroked or bit-mapped text,
+// in the manner the instrument's display expects of a PC graphics library. The window (or the headless null
+// presenter) shows the framebuffer; nothing here knows which.
+#pragma once
+
+#include <cstdint>
+
+// Error codes of openGraphics and graphicsResult.
+constexpr int GR_OK = 0;
+constexpr int GR_NOT_DETECTED = -2;     // no graphics hardware (adapter none, or no display for the window)
+constexpr int GR_INVALID_FONT = -13;    // a font number that does not exist
+
+// Write modes for lines and bars.
+constexpr int COPY_PUT = 0;
+constexpr int XOR_PUT = 1;
+
+// Line styles.
+constexpr int SOLID_LINE = 0;
+constexpr int DOTTED_LINE = 1;
+constexpr int CENTER_LINE = 2;
+constexpr int DASHED_LINE = 3;
+constexpr int USERBIT_LINE = 4;
+constexpr int NORM_WIDTH = 1;
+
+// Fill patterns.
+constexpr int EMPTY_FILL = 0;
+constexpr int SOLID_FILL = 1;
+
+// Fonts: 0 the 8x8 bit-mapped font; stroked fonts in the roles of triplex, small and complex.
+constexpr int DEFAULT_FONT = 0;
+constexpr int TRIPLEX_FONT = 1;
+constexpr int SMALL_FONT = 2;
+constexpr int COMPLEX_FONT = 8;
+
+constexpr int HORIZ_DIR = 0;
+constexpr int LEFT_TEXT = 0;
+constexpr int CENTER_TEXT = 1;
+constexpr int RIGHT_TEXT = 2;
+constexpr int BOTTOM_TEXT = 0;
+constexpr int TOP_TEXT = 2;
+
+struct LineSettings {
+    int style;          // SOLID_LINE ..
+    unsigned pattern;   // 16-bit pattern of USERBIT_LINE
+    int thickness;      // NORM_WIDTH
+};
+
+// --- Opening and closing -------------------------------------------------------------------------------------
+
+// Detects the adapter (the one named by --adapter) and opens its graphics mode: vga 640x480 16 colours,
+// ega 640x350 16 colours, herc 720x348 2 colours. Returns GR_OK or a negative error code; the screen shows the
+// text console until graphics are open. Also sets the code that graphicsResult reports.
+int openGraphics();
+
+// Returns the last error code and clears it to GR_OK.
+int graphicsResult();
+
+// The message text for an error code.
+const char* graphicsErrorMessage(int code);
+
+// Back to the text console. Harmless when graphics are not open.
+void closeGraphics();
+
+// True while graphics are open.
+bool graphicsOpen();
+
+// --- Mode ----------------------------------------------------------------------------------------------------
+
+int getMaxX();          // largest x of the mode
+int getMaxY();          // largest y of the mode
+int getMaxColor();      // largest colour number: 15, or 1 on the monochrome adapter
+
+// Palette entry 0's colour (one of the 16 standard colours). The monochrome adapter ignores it.
+void setBackgroundColor(int color);
+
+// --- Viewport ------------------------------------------------------------------------------------------------
+
+// Origin and clipping rectangle (screen coordinates, right and bottom included) for all later drawing.
+void setViewport(int left, int top, int right, int bottom, int clip);
+
+// Fills the active viewport with colour 0 and moves the current position to its origin.
+void clearViewport();
+
+// Clears the whole screen to colour 0 and selects the full screen as viewport.
+void clearDevice();
+
+// --- Drawing state -------------------------------------------------------------------------------------------
+
+void setColor(int color);               // drawing colour for lines and text
+int getColor();                         // the colour set last
+void setWriteMode(int mode);            // COPY_PUT or XOR_PUT for lines and bars
+void setLineStyle(int style, unsigned pattern, int thickness);
+LineSettings getLineSettings();
+void setFillStyle(int pattern, int color);
+
+// --- Drawing -------------------------------------------------------------------------------------------------
+
+// A line in the drawing colour, style and write mode, relative to the viewport and clipped to it.
+void drawLine(int x1, int y1, int x2, int y2);
+
+// A filled bar in the fill colour, corners included, relative to the viewport and clipped to it.
+void fillBar(int left, int top, int right, int bottom);
+
+// Pixel read and write relative to the viewport. A pixel write ignores the write mode; outside the clip
+// rectangle it does nothing and a read gives 0.
+int getPixel(int x, int y);
+void putPixel(int x, int y, int color);
+
+// --- Text ----------------------------------------------------------------------------------------------------
+
+// Font, direction and size (1..10). A font number that does not exist sets GR_INVALID_FONT for graphicsResult.
+void setTextStyle(int font, int direction, int charSize);
+void setTextJustify(int horiz, int vert);
+
+// Draws text at (x, y) relative to the viewport, justified as set, in the drawing colour. Only the strokes or
+// dots of the characters are set; the pixels between them stay as they were.
+void drawText(int x, int y, const char* text);
+
+// Pixel width and height of text in the current text style.
+int textWidth(const char* text);
+int textHeight(const char* text);
+
+// --- The picture, for the presenter and screenshots ----------------------------------------------------------
+
+struct ScreenImage {
+    int width;
+    int height;
+    const uint8_t* pixels;     // width * height palette indices, row by row
+    uint32_t palette[16];      // displayed colour of each index, 0xRRGGBB
+};
+
+// The screen as it is now: the graphics framebuffer, or the text console rendered when it is showing.
+ScreenImage currentScreen();
+
+// Counts every change of the framebuffer, so a presenter can tell whether there is anything new to show.
+uint64_t screenGeneration();
+
+// Writes the screen as it is now to a PNG file, one PNG pixel per screen pixel. Returns 0, or -1.
+int saveScreenshot(const char* fileName);

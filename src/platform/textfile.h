@@ -1,0 +1,40 @@
+// Text files as the DOS run time gave them: CR LF written for every line break, CR LF or LF accepted on reading.
+// A file can also be served from memory, so that the record readers can be run on a buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct TextFile;
+
+// Opens name for reading ("r"), writing ("w", created or truncated) or appending ("a"). nullptr on failure.
+TextFile* openTextFile(const char* name, const char* mode);
+
+// Opens a read-only file over size bytes of memory (not copied; must outlive the file).
+TextFile* openMemoryFile(const char* data, size_t size);
+
+// Flushes and closes; returns 0, or -1 when data could not be written. nullptr is ignored (returns -1).
+int closeTextFile(TextFile* file);
+
+// Formatted output; every '\n' is written as CR LF. Returns the characters produced, or -1 on a write error.
+int filePrintf(TextFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes text as it stands ('\n' as CR LF). Returns 0, or -1 on a write error.
+int filePuts(TextFile* file, const char* text);
+
+// Pushes everything written so far to the disk. Returns 0, or -1 on error.
+int flushTextFile(TextFile* file);
+
+// Reads one line as fgets does in text mode: at most size - 1 characters, up to and including '\n' (a CR before
+// the LF is dropped), NUL-terminated. Returns buffer, or nullptr at end of file with nothing read.
+char* readLine(TextFile* file, char* buffer, int size);
+
+// Byte position in the file, and a seek back to such a position. seek returns 0, or -1.
+long fileTell(TextFile* file);
+int fileSeek(TextFile* file, long position);
+
+// True once a read has met the end of the file.
+bool fileAtEnd(TextFile* file);
+
+// Nonzero when a file of that name exists.
+int fileExists(const char* name);
