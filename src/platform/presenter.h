@@ -1,0 +1,19 @@
+// Shows the screen to the user: an SDL window, or nothing at all in a headless run (the null presenter).
+#pragma once
+
+// Opens the window as the options ask (nothing when headless). Returns 0, or -1 when no display can be had;
+// the program then runs on with the console on standard output and graphics cannot be opened.
+int openPresenter();
+
+// True when a window is showing the screen.
+bool presenterHasDisplay();
+
+// Pumps window events (keys go to the keyboard queue; closing the window ends the program as the quit key
+// does) and presents the screen when it changed and a refresh is due. Never waits for a refresh interval.
+void servicePresenter();
+
+// Puts the window's title: the instrument model once it is chosen.
+void setPresenterTitle(const char* title);
+
+// Closes the window. Harmless when none is open.
+void closePresenter();
