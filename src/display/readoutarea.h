@@ -1,0 +1,15 @@
+// The readout band set-up and redraw: the centred title, the readout fields, the footer, the selection
+// marker and the measurement area's fields.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t textColor;       // colour of every readout, measurement and setup-menu field
+extern int16_t textBackground;  // background of those fields
+
+// Prepares the fields of the readout and measurement areas: grids, colours, the title's centred column
+// (computed once here), the footer row and the selection marker widths.
+void setupReadoutArea();
+
+// Clears the readout band and draws every field again; the measurement area only when measurements are on.
+void redrawReadoutArea();

@@ -1,0 +1,43 @@
+// Graphics start-up, the screen layout derived from the adapter's resolution, the colours, and the fixed
+// parts of the screen: the region frames and the graticule of the trace area.
+#pragma once
+
+#include <cstdint>
+
+// --- Layout (set by startGraphics) ---------------------------------------------------------------------------
+
+extern int16_t traceWidth;          // trace area width, 500; 250 on a screen narrower than 500 pixels
+extern int16_t traceHeight;         // trace area height, 240; 120 on a screen shorter than 300 pixels
+extern int16_t screenMarginX;       // 3: offset of the readout band and side panels from the screen edge
+extern int16_t screenMarginY;       // 3
+extern int16_t screenSizeFlags;     // 1 narrower than 500, 2 shorter than 300, 4 shorter than 350
+extern int16_t screenMaxX;          // largest x of the mode
+extern int16_t screenMaxY;          // largest y of the mode
+
+// --- Colours (palette indices) -------------------------------------------------------------------------------
+
+extern int16_t backgroundColor;     // 1: screen and text-field background; 0 on black or monochrome screens
+extern int16_t gridColor;           // 7: frames and division lines; clamped to the mode's colours
+extern int16_t traceColor;          // 63: trace, cursors, ordinary text; clamped to the mode's colours
+extern int16_t panelTextColor;      // 63: text of the parameter and cursor panels; not clamped
+extern int16_t panelTextStyle;      // 2: the text style of the parameter and cursor panels
+
+// Opens graphics (automatic detection), lays out the viewports, clamps the colours, draws the frames and the
+// graticule, measures the text styles and computes the spectrum layout. blackBackground is 1 for a black
+// screen. When graphics cannot be opened: prints "Graphics error: %s\n" and "Press any key to halt:", waits
+// for a key and ends the program with status 255.
+void startGraphics(int16_t blackBackground);
+
+// Mode 2: frames the regions, draws the graticule and measures the text styles; mode 1: the graticule and the
+// text styles. Both leave ReadoutArea selected and set spectrumFrameDirty.
+void drawScreenFrame(int16_t mode);
+
+// Clears the trace area and draws the graticule (ticks in the colour in force, division lines in
+// gridColor), marks every plotted trace position empty and leaves exclusive-or as write mode.
+void drawGraticule();
+
+// Fills the text style table for screenSizeFlags and measures each style's cell ("W" wide, "Tp" high).
+void measureTextStyles();
+
+// Closes graphics and returns to the text console: the exit handler that start-up registers.
+void shutdownGraphics();
