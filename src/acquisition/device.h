@@ -49,7 +49,9 @@ void deviceStart(uint8_t* buffer, int16_t delay, int16_t timeBaseCode);
 // counts as 0); untriggered sweeps begin 1700 samples further on in the signal than the previous one.
 void deviceRestartSweep(int16_t delay);
 
-// Sets the sample clock to now: time elapsed since the last delivered sample is not paid out as samples.
+// Brings the sample clock up to now: whole sample intervals that went by without being read (a trigger wait,
+// a read cut short at its count) are dropped and never paid out; the part of an interval already running
+// stays owed, so samples keep arriving at the sample interval even when the clock steps more coarsely.
 void deviceResyncClock();
 
 // 0 while the device is acquiring (always, in this edition).
