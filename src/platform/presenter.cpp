@@ -1,0 +1,276 @@
+// The presenter: an SDL window that shows the instrument's screen and types its keys, or nothing when headless.
+//
+// Sections: window state, showing the screen, keys and screenshots, events, the contract.
+#include "platform/presenter.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/graphics.h"
+#include "platform/keyqueue.h"
+#include "platform/options.h"
+#include "platform/process.h"
+#include "platform/textscreen.h"
+#include "platform/windowkeys.h"
+#include "platform/windowlayout.h"
+
+namespace {
+
+// --- Window state --------------------------------------------------------------------------------------------
+
+constexpr int DEFAULT_REFRESH_HZ = 60;
+constexpr int MAX_SCREENSHOTS = 1000;
+// Events are fetched at most this often: the keyboard service polls far faster than anyone types.
+constexpr int PUMPS_PER_SECOND = 1000;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+int textureWidth = 0;
+int textureHeight = 0;
+
+char windowTitle[64] = "vantiko";
+uint32_t phosphor = 0;             // tint of the monochrome monitor, 0 for none
+
+Uint64 ticksPerSecond = 1;
+Uint64 refreshTicks = 0;           // one refresh interval of the window's display
+Uint64 pumpTicks = 0;
+Uint64 lastPresent = 0;
+Uint64 lastPump = 0;
+
+// What was shown last, so that an unchanged screen costs nothing.
+uint64_t shownScreenGeneration = ~uint64_t{0};
+uint64_t shownTextGeneration = ~uint64_t{0};
+bool shownGraphics = false;
+bool windowDirty = true;           // exposed, resized or toggled: show again even if the screen is the same
+
+void measureRefresh() {
+    SDL_DisplayMode mode;
+    int hz = DEFAULT_REFRESH_HZ;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        hz = mode.refresh_rate;
+    }
+    refreshTicks = ticksPerSecond / static_cast<Uint64>(hz);
+}
+
+// --- Showing the screen --------------------------------------------------------------------------------------
+
+bool screenChanged() {
+    return windowDirty || screenGeneration() != shownScreenGeneration ||
+           textScreen().generation != shownTextGeneration || graphicsOpen() != shownGraphics;
+}
+
+bool fitTexture(int width, int height) {
+    if (texture != nullptr && width == textureWidth && height == textureHeight) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) return false;
+    // Nearest-neighbour sampling keeps every screen pixel a sharp block at any window size.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    textureWidth = width;
+    textureHeight = height;
+    return true;
+}
+
+void uploadScreen(const ScreenImage& image) {
+    uint32_t colors[16];
+    for (int i = 0; i < 16; i++) colors[i] = 0xFF000000u | tintColor(image.palette[i], phosphor);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < image.height; y++) {
+        const uint8_t* from = image.pixels + static_cast<size_t>(y) * image.width;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < image.width; x++) to[x] = colors[from[x] & 15];
+    }
+    SDL_UnlockTexture(texture);
+}
+
+void presentScreen() {
+    shownScreenGeneration = screenGeneration();
+    shownTextGeneration = textScreen().generation;
+    shownGraphics = graphicsOpen();
+    windowDirty = false;
+
+    ScreenImage image = currentScreen();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (image.width > 0 && image.height > 0 && image.pixels != nullptr && fitTexture(image.width, image.height)) {
+        uploadScreen(image);
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        WindowRect fit = fitScreenToOutput(image.width, outputWidth, outputHeight);
+        SDL_Rect dest{fit.x, fit.y, fit.width, fit.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+// --- Keys and screenshots ------------------------------------------------------------------------------------
+
+// Claims the next free numbered file name in the current directory; creating it exclusively means two
+// screenshots can never be written into the same file.
+bool claimScreenshotName(char* name, size_t size) {
+    for (int n = 0; n < MAX_SCREENSHOTS; n++) {
+        std::snprintf(name, size, "vantiko%03d.png", n);
+        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+    }
+    return false;
+}
+
+void takeScreenshot() {
+    char name[32];
+    if (!claimScreenshotName(name, sizeof name)) {
+        std::fprintf(stderr, "vantiko: no free screenshot name (vantiko000.png to vantiko999.png are taken)\n");
+        return;
+    }
+    if (saveScreenshot(name) != 0) {
+        unlink(name);
+        std::fprintf(stderr, "vantiko: could not write the screenshot %s\n", name);
+        return;
+    }
+    std::fflush(stdout);
+    std::printf("Screenshot saved to %s\n", name);
+    std::fflush(stdout);
+}
+
+void toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowDirty = true;
+}
+
+void handleKeyDown(const SDL_KeyboardEvent& event) {
+    WindowKey key = translateKeyDown(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
+    switch (key.action) {
+    case WINDOW_KEY_ORDINARY: queueKey(key.code); break;
+    case WINDOW_KEY_EXTENDED: queueExtendedKey(key.code); break;
+    case WINDOW_KEY_FULLSCREEN:
+        if (event.repeat == 0) toggleFullscreen();
+        break;
+    case WINDOW_KEY_SCREENSHOT:
+        if (event.repeat == 0) takeScreenshot();
+        break;
+    case WINDOW_KEY_NONE: break;
+    }
+}
+
+void handleTextInput(const SDL_TextInputEvent& event) {
+    int codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    int count = translateTextInput(event.text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int i = 0; i < count; i++) queueKey(codes[i]);
+}
+
+// --- Events --------------------------------------------------------------------------------------------------
+
+void handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: windowDirty = true; break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: measureRefresh(); break;
+    case SDL_WINDOWEVENT_CLOSE: exitProgram(0);
+    default: break;
+    }
+}
+
+void pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: exitProgram(0);
+        case SDL_KEYDOWN: handleKeyDown(event.key); break;
+        case SDL_TEXTINPUT: handleTextInput(event.text); break;
+        case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+        default: break;
+        }
+    }
+}
+
+int failOpen(const char* what) {
+    std::fprintf(stderr, "vantiko: no window, %s: %s\n", what, SDL_GetError());
+    closePresenter();
+    return -1;
+}
+
+}  // namespace
+
+// --- The contract --------------------------------------------------------------------------------------------
+
+int openPresenter() {
+    if (platformOptions.headless || window != nullptr) return 0;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "vantiko: no display for the window (%s); running without one\n", SDL_GetError());
+        return -1;
+    }
+
+    int screenWidth = std::strcmp(platformOptions.adapter, "herc") == 0 ? 720 : 640;
+    SDL_Rect bounds{0, 0, screenWidth, monitorHeight(screenWidth)};
+    SDL_GetDisplayUsableBounds(0, &bounds);
+    int scale = chooseWindowScale(platformOptions.scale, screenWidth, bounds.w, bounds.h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (platformOptions.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+                              monitorHeight(screenWidth) * scale, flags);
+    if (window == nullptr) return failOpen("the window cannot be created");
+    SDL_SetWindowMinimumSize(window, screenWidth / 2, monitorHeight(screenWidth) / 2);
+    // No vsync: the instrument's loop must never stand still for a refresh; presenting is paced by time.
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) return failOpen("no renderer");
+
+    phosphor = std::strcmp(platformOptions.adapter, "herc") == 0 ? phosphorColor(platformOptions.phosphor) : 0;
+    ticksPerSecond = SDL_GetPerformanceFrequency();
+    pumpTicks = ticksPerSecond / PUMPS_PER_SECOND;
+    measureRefresh();
+    SDL_StartTextInput();
+    windowDirty = true;
+    presentScreen();
+    lastPresent = SDL_GetPerformanceCounter();
+    lastPump = lastPresent;
+    return 0;
+}
+
+bool presenterHasDisplay() {
+    return window != nullptr;
+}
+
+void servicePresenter() {
+    if (window == nullptr) return;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now - lastPump >= pumpTicks) {
+        lastPump = now;
+        pumpEvents();
+    }
+    if (now - lastPresent >= refreshTicks && screenChanged()) {
+        lastPresent = now;
+        presentScreen();
+    }
+}
+
+void setPresenterTitle(const char* title) {
+    std::snprintf(windowTitle, sizeof windowTitle, "%s", title);
+    if (window != nullptr) SDL_SetWindowTitle(window, windowTitle);
+}
+
+void closePresenter() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    textureWidth = 0;
+    textureHeight = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

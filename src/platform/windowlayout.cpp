@@ -1,0 +1,69 @@
+// The window's picture geometry and the phosphor tint of the monochrome monitor.
+#include "platform/windowlayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Room left for the window frame and title bar, which the usable desktop bounds do not include.
+constexpr int FRAME_ALLOWANCE = 48;
+
+constexpr uint32_t GREEN_PHOSPHOR = 0x41FF00;
+constexpr uint32_t AMBER_PHOSPHOR = 0xFFB000;
+
+}  // namespace
+
+int monitorHeight(int screenWidth) {
+    return screenWidth * 3 / 4;
+}
+
+WindowRect fitScreenToOutput(int screenWidth, int outputWidth, int outputHeight) {
+    WindowRect r{0, 0, 0, 0};
+    if (screenWidth <= 0 || outputWidth <= 0 || outputHeight <= 0) return r;
+    int baseHeight = monitorHeight(screenWidth);
+    int scale = std::min(outputWidth / screenWidth, outputHeight / baseHeight);
+    if (scale >= 1) {
+        r.width = screenWidth * scale;
+        r.height = baseHeight * scale;
+    } else if (outputWidth * 3 <= outputHeight * 4) {
+        r.width = outputWidth;
+        r.height = outputWidth * 3 / 4;
+    } else {
+        r.height = outputHeight;
+        r.width = outputHeight * 4 / 3;
+    }
+    r.x = (outputWidth - r.width) / 2;
+    r.y = (outputHeight - r.height) / 2;
+    return r;
+}
+
+int chooseWindowScale(int requestedScale, int screenWidth, int boundsWidth, int boundsHeight) {
+    if (requestedScale >= 1) return requestedScale;
+    if (screenWidth <= 0) return 1;
+    int fit = std::min(boundsWidth / screenWidth,
+                       (boundsHeight - FRAME_ALLOWANCE) / monitorHeight(screenWidth));
+    return std::max(fit, 1);
+}
+
+uint32_t phosphorColor(const char* name) {
+    if (name == nullptr) return 0;
+    if (std::strcmp(name, "green") == 0) return GREEN_PHOSPHOR;
+    if (std::strcmp(name, "amber") == 0) return AMBER_PHOSPHOR;
+    return 0;
+}
+
+uint32_t tintColor(uint32_t color, uint32_t phosphor) {
+    if (phosphor == 0) return color;
+    uint32_t r = (color >> 16) & 0xFF;
+    uint32_t g = (color >> 8) & 0xFF;
+    uint32_t b = color & 0xFF;
+    // Rec. 601 weights in thousandths: the brightness the eye sees, which is what the tube shows.
+    uint32_t level = (299 * r + 587 * g + 114 * b + 500) / 1000;
+    uint32_t out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        uint32_t channel = (phosphor >> shift) & 0xFF;
+        out |= ((channel * level + 127) / 255) << shift;
+    }
+    return out;
+}
