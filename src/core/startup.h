@@ -9,10 +9,15 @@ struct StartupOptions {
     const char* viewName;       // -V, handed to the view-name set-up
     const char* configName;     // -F, loaded once the screen is ready; nullptr for none
     int16_t blackBackground;    // -M
+    uint16_t bufferSize;        // -B, the requested SampleBuffer size; 0 when not asked for or refused
 };
 
 // Reads the instrument's own options (-B -C -F -I -L -M -N -P -R -V, or with '/') into the state and opts.
 void parseCommandLine(int argc, char** argv, StartupOptions* opts);
+
+// Reads the model key with echo: '0' the basic model (its title ends "I "), '1' the model Ip, any other key
+// leaves the basic model with the title as it stands.
+void chooseModel();
 
 // The whole program: start-up, main loop, shutdown. Returns (or exits with) the exit status.
 int runInstrument(int argc, char** argv);
