@@ -122,6 +122,14 @@ void limitHeaderSettings(RecordHeader* header);
 // A loaded sample count as sweepSamples may hold it: 1 .. bufferSize.
 int16_t limitSweepSamples(int16_t count);
 
+// Looks in the directory drive and dir name for files called stem, a dot and up to three characters, the
+// stem matched without regard to case. Returns -2 when there is none, -1 when no such extension begins with a
+// decimal digit, else the highest number read from those that do.
+int16_t highestNumberedFile(const char* drive, const char* dir, const char* stem);
+
+// The extension of numbered file number (0..999): a dot and three digits with leading zeros, in 5 bytes.
+void makeNumberedExtension(char* ext, int16_t number);
+
 // Finds an existing file whose name matches name without regard to case (as DOS names were) and puts its
 // path, as it is on disk, into found (size bytes). When none matches, found is name as given. Returns 1 when
 // an existing file was found, else 0.

@@ -1,0 +1,117 @@
+// Disk logging: the log name and its two forms, the next free number of the numbered files, record counting
+// and the writers of signal and spectrum records.
+#include "files/logwriter.h"
+
+#include <cstring>
+
+#include "core/state.h"
+#include "files/record.h"
+#include "platform/dospath.h"
+#include "platform/textfile.h"
+
+int16_t logFileKind = LOG_NONE;
+int16_t logFileNumber = 0;
+int16_t logRecordCount = 0;
+
+static TextFile* logStream = nullptr;
+
+// Parts of the name from its last split; the numbered form rebuilds logFileName from the first three.
+static char logDrive[MAX_DRIVE];
+static char logDir[MAX_DIR];
+static char logStem[MAX_FILE];
+static char logExt[MAX_EXT];
+
+// logFileName = drive, directory and stem with the extension of logFileNumber in three digits.
+static void buildNumberedName() {
+    char ext[MAX_EXT];
+    makeNumberedExtension(ext, logFileNumber);
+    mergePath(state.logFileName, logDrive, logDir, logStem, ext);
+}
+
+// Opens logFileName, or the file on disk that differs from it only in case.
+static TextFile* openLogStream(const char* mode) {
+    char path[FILE_NAME_SIZE];
+    findRecordFile(state.logFileName, path, sizeof path);
+    return openTextFile(path, mode);
+}
+
+int16_t setLogFileName(const char* name) {
+    // A stream still open belongs to the old name.
+    if (logStream != nullptr) {
+        closeTextFile(logStream);
+        logStream = nullptr;
+    }
+    logFileKind = LOG_NONE;
+    size_t length = strlen(name);
+    if (length == 0 || length >= FILE_NAME_SIZE || strpbrk(name, "*?") != nullptr) return LOG_REFUSED;
+
+    logFileKind = LOG_SINGLE;
+    if (name != state.logFileName) memcpy(state.logFileName, name, length + 1);
+    int parts = splitPath(state.logFileName, logDrive, logDir, logStem, logExt);
+    if (parts & PATH_EXTENSION) return 0;
+
+    // Numbered files continue after the highest number on disk; a stem whose files have no numeric
+    // extension starts at 1, a stem without any file at 0.
+    logFileKind = LOG_NUMBERED;
+    int16_t highest = highestNumberedFile(logDrive, logDir, logStem);
+    int16_t number = highest == -2 ? 0 : highest == -1 ? 1 : static_cast<int16_t>(highest + 1);
+    logFileNumber = number > 999 ? 0 : number;
+    buildNumberedName();
+    return 0;
+}
+
+void countLogRecords() {
+    if (logFileKind == LOG_NONE) return;
+    logRecordCount = 0;
+    // Numbered logs number their records from 1 after every start of the program.
+    if (logFileKind == LOG_NUMBERED) return;
+    TextFile* file = openLogStream("r");
+    if (file == nullptr) return;
+    logRecordCount = countHeaderLines(file, nullptr, 0);
+    closeTextFile(file);
+}
+
+int16_t openLogFile() {
+    if (logFileKind == LOG_NONE) return LOG_REFUSED;
+    if (logFileKind == LOG_NUMBERED) {
+        // While logging runs the numbers cycle through 000..998; 999 is only ever chosen by the name set-up.
+        logFileNumber = static_cast<int16_t>(logFileNumber + 1);
+        if (logFileNumber >= 999) logFileNumber = 0;
+        buildNumberedName();
+        return 0;
+    }
+    if (logStream == nullptr) logStream = openLogStream("a");
+    return logStream != nullptr ? 0 : LOG_FAILED;
+}
+
+int16_t closeLogFile() {
+    if (logFileKind == LOG_NONE) return LOG_REFUSED;
+    if (logStream == nullptr) return 0;
+    int closed = closeTextFile(logStream);
+    logStream = nullptr;
+    return closed == 0 ? 0 : LOG_FAILED;
+}
+
+// Writes one record in the given form to the log, numbered logRecordCount + 1.
+static int16_t writeLogRecord(int16_t (*writeForm)(TextFile*, int16_t)) {
+    if (logFileKind == LOG_NONE) return LOG_REFUSED;
+    if (logFileKind == LOG_NUMBERED) {
+        // The file just created keeps the current number; the name moves on to the next.
+        logStream = openLogStream("w");
+        openLogFile();
+    }
+    if (logStream == nullptr) return LOG_FAILED;
+
+    logRecordCount = static_cast<int16_t>(logRecordCount + 1);
+    int16_t result = writeForm(logStream, logRecordCount) == 0 ? 0 : LOG_FAILED;
+    if (logFileKind == LOG_NUMBERED && closeLogFile() != 0) result = LOG_FAILED;
+    return result;
+}
+
+int16_t writeSignalRecord() {
+    return writeLogRecord(writeSignalForm);
+}
+
+int16_t writeSpectrumRecord() {
+    return writeLogRecord(writeSpectrumForm);
+}

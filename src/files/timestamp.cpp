@@ -1,0 +1,81 @@
+// The time and date stamps: the readout band's clock, brought up to date once after every sweep from the
+// real-time clock, and the texts that every record carries.
+#include "files/timestamp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/state.h"
+#include "display/readouts.h"
+#include "platform/clock.h"
+
+char timeStampText[TIME_STAMP_SIZE] = "00:00:00";
+char dateStampText[DATE_STAMP_SIZE] = "00/00/0000";
+uint8_t lastSecond = 255;
+uint8_t lastMinute = 255;
+uint8_t lastHour = 255;
+
+// Clock fields of the readout band.
+constexpr int16_t HOURS_FIELD = 7;
+constexpr int16_t MINUTES_FIELD = 8;
+constexpr int16_t SECONDS_FIELD = 9;
+constexpr int16_t DATE_FIELD = 10;
+
+// A packed BCD byte as its value, or -1 when a digit is not decimal or the value exceeds limit.
+static int bcdValue(uint8_t b, int limit) {
+    int tens = b >> 4, ones = b & 0x0F;
+    if (tens > 9 || ones > 9 || tens * 10 + ones > limit) return -1;
+    return tens * 10 + ones;
+}
+
+// Puts the two digits of value at position at of timeStampText and into text, followed by suffix.
+static void placeDigits(char* text, int value, size_t at, const char* suffix) {
+    text[0] = static_cast<char>('0' + value / 10);
+    text[1] = static_cast<char>('0' + value % 10);
+    snprintf(text + 2, 2, "%s", suffix);
+    timeStampText[at] = text[0];
+    timeStampText[at + 1] = text[1];
+}
+
+void updateTimeStamp() {
+    if (state.modelVariant == 0) return;
+    RealTimeClock rtc;
+    if (readRealTimeClock(&rtc) != 0) return;
+    int hours = bcdValue(rtc.hoursBcd, 23);
+    int minutes = bcdValue(rtc.minutesBcd, 59);
+    int seconds = bcdValue(rtc.secondsBcd, 59);
+    // A clock that is not running gives no time: the stamps keep the last reading.
+    if (hours < 0 || minutes < 0 || seconds < 0) return;
+
+    // Each field is looked at only when the one below it changed, and the date only when the hour went down.
+    char text[4];
+    if (seconds == lastSecond) return;
+    lastSecond = static_cast<uint8_t>(seconds);
+    placeDigits(text, seconds, 6, "");
+    setReadoutValue(SECONDS_FIELD, text);
+
+    if (minutes == lastMinute) return;
+    lastMinute = static_cast<uint8_t>(minutes);
+    placeDigits(text, minutes, 3, ":");
+    setReadoutValue(MINUTES_FIELD, text);
+
+    if (hours == lastHour) return;
+    bool dayTurned = lastHour > hours;   // also true at the first reading, when lastHour is 255
+    lastHour = static_cast<uint8_t>(hours);
+    placeDigits(text, hours, 0, ":");
+    setReadoutValue(HOURS_FIELD, text);
+
+    if (!dayTurned) return;
+    CalendarDate date;
+    readDate(&date);
+    char formatted[32];
+    snprintf(formatted, sizeof formatted, "%2.2d/%2.2d/%2.2d", date.month, date.day, date.year);
+    snprintf(dateStampText, sizeof dateStampText, "%.10s", formatted);
+    setReadoutValue(DATE_FIELD, dateStampText);
+}
+
+void resetTimeStamps() {
+    strcpy(timeStampText, "00:00:00");
+    strcpy(dateStampText, "00/00/0000");
+    lastSecond = lastMinute = lastHour = 255;
+}
