@@ -1,0 +1,428 @@
+// The setup menu: a full-screen page of settings edited on one line, configuration load and save, and the
+// command shell.
+//
+// Sections: the page's fields; drawing the page; the line editor; the items; the command shell; rebuilding the
+// main screen.
+#include "files/setupmenu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/state.h"
+#include "display/cursors.h"
+#include "display/measuredisplay.h"
+#include "display/panel.h"
+#include "display/readoutarea.h"
+#include "display/screen.h"
+#include "display/text.h"
+#include "files/config.h"
+#include "files/logviewer.h"
+#include "files/logwriter.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/shell.h"
+#include "platform/textscreen.h"
+
+char editBuffer[EDIT_BUFFER_SIZE];
+int16_t promptRow = 0;
+
+// ---------------------------------------------------------------------------------------------
+// The page's fields
+// ---------------------------------------------------------------------------------------------
+
+constexpr int LABEL_COUNT = 13;
+constexpr int VALUE_COUNT = 10;
+constexpr int EDIT_LINE = 8;        // value field of the edit line
+constexpr int BLANK_LINE = 9;       // value field that wipes the prompt row
+constexpr int BLANK_LENGTH = 102;
+constexpr uint8_t MENU_STYLE = 2;
+
+// Longest index of each kind of text the editor takes.
+constexpr int16_t TITLE_MAX_INDEX = 16;
+constexpr int16_t FOOTER_MAX_INDEX = 131;
+constexpr int16_t FILE_NAME_MAX_INDEX = 13;
+constexpr int16_t NUMBER_MAX_INDEX = 10;
+
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESC = 27;
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_DELETE = 127;
+
+static constexpr TextField field(int16_t col, int16_t row, const char* text) {
+    return TextField{col, row, 0, text, 0, 0, 0, MENU_STYLE};
+}
+
+// Label 0, the heading, is centred by initSetupMenu and drawn in the title's style.
+static TextField setupLabels[LABEL_COUNT] = {
+    TextField{0, 0, 0, "Setup Menu", 0, 0, 0, 0},
+    field(0, 4, "0. Select Number to change or 0 to Exit"),
+    field(0, 6, "1. Title:"),
+    field(0, 7, "2. Footer:"),
+    field(0, 9, "3. Log File:"),
+    field(0, 10, "4. View File:"),
+    field(0, 11, "5. # of Divisions:"),
+    field(0, 12, "6. View Location:"),
+    field(0, 13, "7. Delay Time:"),
+    field(0, 14, "8. Volt Offset:"),
+    field(0, 15, "9. Access Dos - Type EXIT to return"),
+    field(0, 16, "L. Load Configuration"),
+    field(0, 17, "S. Save Configuration"),
+};
+
+// The texts belong to their owners; initSetupMenu points the fields at them. The last two lie on promptRow.
+static TextField setupValues[VALUE_COUNT] = {
+    field(12, 6, nullptr), field(0, 8, nullptr),  field(13, 9, nullptr),  field(13, 10, nullptr),
+    field(19, 11, nullptr), field(19, 12, nullptr), field(16, 13, nullptr), field(16, 14, nullptr),
+    field(0, 0, nullptr),  field(0, 0, nullptr),
+};
+
+// The edit position's mark, and the same mark in the background colour that removes it.
+static TextField cursorMark = field(0, 0, "_");
+static TextField cursorEraser = field(0, 0, "_");
+
+static char blankLine[BLANK_LENGTH + 1];
+
+void initSetupMenu() {
+    const TextGrid& readoutGrid = textGrids[ReadoutArea];
+    setupLabels[0].col = static_cast<int16_t>((readoutGrid.lastCol[0] - 10) / 2 + 1);
+    promptRow = static_cast<int16_t>(readoutGrid.lastRow[2] - 1);
+    std::memset(blankLine, ' ', BLANK_LENGTH);
+    blankLine[BLANK_LENGTH] = 0;
+    const char* texts[VALUE_COUNT] = {
+        state.title, state.footer, state.logFileName, state.viewFileName, panelText[0],
+        panelText[1], delayText, panelText[4], editBuffer, blankLine,
+    };
+    for (int i = 0; i < VALUE_COUNT; i++) setupValues[i].text = texts[i];
+    setupValues[EDIT_LINE].row = promptRow;
+    setupValues[BLANK_LINE].row = promptRow;
+    cursorMark.row = promptRow;
+    cursorEraser.row = promptRow;
+    selectViewport(FullScreen);
+    setupTextGrid(FullScreen);
+    for (TextField& label : setupLabels) label.color = textColor, label.bgColor = textBackground;
+    for (TextField& value : setupValues) value.color = textColor, value.bgColor = textBackground;
+    cursorMark.color = textColor, cursorMark.bgColor = textBackground;
+    cursorEraser.color = textBackground, cursorEraser.bgColor = textBackground;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing the page
+// ---------------------------------------------------------------------------------------------
+
+void drawSetupMenu() {
+    selectViewport(FullScreen);
+    clearViewport();
+    for (TextField& label : setupLabels) drawTextField(FullScreen, label);
+    for (TextField& value : setupValues) drawTextField(FullScreen, value);
+}
+
+// A message on the prompt row after the page was drawn again; it stays until the row is drawn over.
+static void showPromptMessage(const char* message) {
+    drawSetupMenu();
+    std::snprintf(editBuffer, sizeof editBuffer, "%s", message);
+    drawTextField(FullScreen, setupValues[EDIT_LINE]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The line editor
+// ---------------------------------------------------------------------------------------------
+
+static void placeMarks(int16_t column) {
+    cursorMark.col = column;
+    cursorEraser.col = column;
+}
+
+static void showEditLine() {
+    drawTextField(FullScreen, setupValues[EDIT_LINE]);
+    drawTextField(FullScreen, cursorMark);
+}
+
+int16_t editLine(char* text, int16_t maxIndex) {
+    setupValues[EDIT_LINE].text = text;
+    // The edit position is always the end of the text: only typing and Backspace move it.
+    int16_t length = static_cast<int16_t>(std::strlen(text));
+    placeMarks(length);
+    showEditLine();
+    int16_t result = -1;
+    while (result < 0) {
+        int key = readKey();
+        if (key == 0) {
+            readKey();     // the scan code of an extended key
+        } else if (key == KEY_ENTER) {
+            result = 1;
+        } else if (key == KEY_ESC) {
+            result = 0;
+        } else if (key == KEY_BACKSPACE && length > 0) {
+            drawTextField(FullScreen, cursorEraser);
+            text[--length] = 0;
+            placeMarks(length);
+            showEditLine();
+        } else if (key >= 32 && key < KEY_DELETE && length <= maxIndex) {
+            drawTextField(FullScreen, cursorEraser);
+            text[length++] = static_cast<char>(key);
+            text[length] = 0;
+            placeMarks(length);
+            showEditLine();
+        }
+    }
+    drawTextField(FullScreen, setupValues[BLANK_LINE]);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The items
+// ---------------------------------------------------------------------------------------------
+
+static void copyText(char* target, size_t size, const char* text) {
+    std::snprintf(target, size, "%s", text);
+}
+
+// A number text as the instrument reads it: decimal, kept to 16 bits; no number reads as 0.
+static int16_t readInteger(const char* text) {
+    long value = std::strtol(text, nullptr, 10);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
+}
+
+static void acceptDivisions(const char* text) {
+    int16_t n = readInteger(text);
+    if (n < 10 || n > state.maxDivisions) return;
+    state.sweepDivisions = n;
+    state.sweepSamples = static_cast<int16_t>(n * 50);
+    if (state.viewLocation > n - 10) state.viewLocation = static_cast<int16_t>(n - 10);
+    copyText(panelText[0], sizeof panelText[0], text);
+}
+
+static void acceptLocation(const char* text) {
+    int16_t n = readInteger(text);
+    if (n < 0 || n > state.sweepDivisions - 10) return;
+    state.viewLocation = n;
+    copyText(panelText[1], sizeof panelText[1], text);
+}
+
+// Seconds are turned into samples with the single-precision interval and truncated, as the sample clock
+// counts them: 1 s at 0.002 s per sample gives 499.
+static void acceptDelay(const char* text) {
+    float seconds = std::strtof(text, nullptr);
+    float samples = seconds / sampleInterval[state.timeScale];
+    // Tested before the conversion, so that no text can give an integer out of range.
+    if (!(samples >= 1.0f && samples < 65535.0f)) return;
+    state.triggerDelay = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(samples)));
+    copyText(delayText, sizeof delayText, text);
+}
+
+static void acceptOffset(const char* text) {
+    float volts = std::strtof(text, nullptr);
+    if (!(volts >= -1000.0f && volts <= 1000.0f)) return;
+    state.offsetVoltage = volts;
+    copyText(panelText[4], sizeof panelText[4], text);
+}
+
+static void acceptLogName(const char* text) {
+    copyText(state.logFileName, sizeof state.logFileName, text);
+    if (setLogFileName(text) != 0) {
+        showPromptMessage("bad file");
+        return;
+    }
+    countLogRecords();
+    drawSetupMenu();
+}
+
+static void acceptViewName(const char* text) {
+    if (setViewFileName(text) != 0) {
+        showPromptMessage("file not found");
+        return;
+    }
+    countViewRecords();
+    drawSetupMenu();
+}
+
+static void acceptLoadName(const char* text) {
+    if (loadConfiguration(text) != 0) {
+        showPromptMessage("file not found");
+        return;
+    }
+    drawSetupMenu();
+}
+
+static void acceptSaveName(const char* text) {
+    // Copied before the check, so a refused name stays what the user typed.
+    copyText(configSaveName, sizeof configSaveName, text);
+    if (saveConfiguration(text) != 0) {
+        showPromptMessage("bad file");
+        return;
+    }
+    drawSetupMenu();
+}
+
+// Edits a copy of text; the item takes it only on Enter.
+static bool editCopy(const char* text, int16_t maxIndex) {
+    copyText(editBuffer, sizeof editBuffer, text);
+    return editLine(editBuffer, maxIndex) == 1;
+}
+
+static void runCommandShell();
+
+// One key of the menu page. Keys that name no item do nothing.
+static void runItem(int key) {
+    switch (key) {
+    case '1':
+        if (!editCopy(state.title, TITLE_MAX_INDEX)) return;
+        copyText(state.title, sizeof state.title, editBuffer);
+        drawSetupMenu();
+        return;
+    case '2':
+        if (!editCopy(state.footer, FOOTER_MAX_INDEX)) return;
+        copyText(state.footer, sizeof state.footer, editBuffer);
+        drawSetupMenu();
+        return;
+    case '3':
+        if (editCopy(state.logFileName, FILE_NAME_MAX_INDEX)) acceptLogName(editBuffer);
+        return;
+    case '4':
+        if (editCopy(state.viewFileName, FILE_NAME_MAX_INDEX)) acceptViewName(editBuffer);
+        return;
+    case '5':
+        if (!editCopy(panelText[0], NUMBER_MAX_INDEX)) return;
+        acceptDivisions(editBuffer);
+        drawSetupMenu();
+        return;
+    case '6':
+        if (!editCopy(panelText[1], NUMBER_MAX_INDEX)) return;
+        acceptLocation(editBuffer);
+        drawSetupMenu();
+        return;
+    case '7':
+        if (!editCopy(delayText, NUMBER_MAX_INDEX)) return;
+        acceptDelay(editBuffer);
+        drawSetupMenu();
+        return;
+    case '8':
+        if (!editCopy(panelText[4], NUMBER_MAX_INDEX)) return;
+        acceptOffset(editBuffer);
+        drawSetupMenu();
+        return;
+    case '9':
+        clearForShell();
+        runCommandShell();
+        rebuildMainScreen();
+        drawSetupMenu();
+        return;
+    case 'L':
+        if (editCopy(configLoadName, FILE_NAME_MAX_INDEX)) acceptLoadName(editBuffer);
+        return;
+    case 'S':
+        if (editCopy(configSaveName, FILE_NAME_MAX_INDEX)) acceptSaveName(editBuffer);
+        return;
+    default:
+        return;
+    }
+}
+
+void runSetupMenu() {
+    editBuffer[0] = 0;
+    setupValues[EDIT_LINE].text = editBuffer;
+    drawSetupMenu();
+    for (;;) {
+        int key = readKey();
+        if (key == 0) {
+            readKey();     // the scan code of an extended key
+            continue;
+        }
+        key = std::toupper(key);
+        if (key == '0') break;
+        runItem(key);
+    }
+    updatePanelValues();
+    rebuildMainScreen();
+    redrawReadoutArea();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command shell
+// ---------------------------------------------------------------------------------------------
+
+constexpr int SHELL_LINE_SIZE = 256;
+
+// Reads one line typed on the text console, echoing it; Enter ends it. Extended keys and control codes are
+// passed over.
+static void readShellLine(char* line, int size) {
+    int length = 0;
+    line[0] = 0;
+    for (;;) {
+        int key = readKey();
+        if (key == 0) {
+            readKey();
+        } else if (key == KEY_ENTER) {
+            consolePrint("\n");
+            return;
+        } else if (key == KEY_BACKSPACE && length > 0) {
+            line[--length] = 0;
+            consolePrint("\b \b");
+        } else if (key >= 32 && key < KEY_DELETE && length < size - 1) {
+            char typed[2] = {static_cast<char>(key), 0};
+            line[length++] = typed[0];
+            line[length] = 0;
+            consolePrint(typed);
+        }
+    }
+}
+
+// EXIT in any case, with blanks around it allowed, leaves the shell.
+static bool isExitLine(const char* line) {
+    while (*line == ' ') line++;
+    static const char word[] = "exit";
+    for (int i = 0; i < 4; i++, line++)
+        if (std::tolower(static_cast<unsigned char>(*line)) != word[i]) return false;
+    while (*line == ' ') line++;
+    return *line == 0;
+}
+
+// The text console takes the screen while the user types commands; each line is run as typed by the
+// system's shell in the current directory, until EXIT. Then the graphics screen is opened again.
+static void runCommandShell() {
+    closeGraphics();
+    clearTextScreen();
+    consolePrint("Type EXIT to return to the instrument.\n");
+    char line[SHELL_LINE_SIZE];
+    for (;;) {
+        consolePrint("> ");
+        readShellLine(line, SHELL_LINE_SIZE);
+        if (isExitLine(line)) break;
+        if (line[0] != 0) runShellLine(line);
+    }
+    int result = openGraphics();
+    if (result != GR_OK) {
+        // Without the graphics screen the instrument cannot go on, as at start-up.
+        consolePrintf("Graphics error: %s\n", graphicsErrorMessage(result));
+        exitProgram(255);
+    }
+}
+
+void clearForShell() {
+    setBackgroundColor(0);
+    clearDevice();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuilding the main screen
+// ---------------------------------------------------------------------------------------------
+
+void rebuildMainScreen() {
+    setBackgroundColor(backgroundColor);
+    clearDevice();
+    selectViewport(FullScreen);
+    setColor(gridColor);
+    frameViewport(TraceArea);
+    frameViewport(ReadoutArea);
+    frameViewport(ParameterPanel);
+    frameViewport(CursorPanel);
+    setColor(traceColor);
+    drawGraticule();
+    for (TextField& label : measurementLabels) drawTextField(MeasurementArea, label);
+    setupParameterPanel();
+    setupCursorPanel();
+}
