@@ -7,7 +7,8 @@
 
 // Error codes of openGraphics and graphicsResult.
 constexpr int GR_OK = 0;
-constexpr int GR_NOT_DETECTED = -2;     // no graphics hardware (adapter none, or no display for the window)
+constexpr int GR_NOT_DETECTED = -2;     // no graphics hardware (adapter none)
+constexpr int GR_NO_DISPLAY = -20;      // a window was asked for but there is no display to show it on
 constexpr int GR_INVALID_FONT = -13;    // a font number that does not exist
 
 // Write modes for lines and bars.
@@ -78,7 +79,7 @@ void setBackgroundColor(int color);
 // Origin and clipping rectangle (screen coordinates, right and bottom included) for all later drawing.
 void setViewport(int left, int top, int right, int bottom, int clip);
 
-// Fills the active viewport with colour 0 and moves the current position to its origin.
+// Fills the active viewport with colour 0.
 void clearViewport();
 
 // Clears the whole screen to colour 0 and selects the full screen as viewport.
@@ -108,7 +109,8 @@ void putPixel(int x, int y, int color);
 
 // --- Text ----------------------------------------------------------------------------------------------------
 
-// Font, direction and size (1..10). A font number that does not exist sets GR_INVALID_FONT for graphicsResult.
+// Font, direction and size (1..10, clamped). Text always runs horizontally. A font number that does not exist
+// sets GR_INVALID_FONT for graphicsResult and leaves the style as it was.
 void setTextStyle(int font, int direction, int charSize);
 void setTextJustify(int horiz, int vert);
 

@@ -1,0 +1,269 @@
+// Our graphics device: adapter detection, the palette framebuffer, viewports, drawing state, bars and pixels.
+//
+// Index: standard palette - opening and closing - mode - viewport - drawing state - bars and pixels -
+// the picture.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/graphicsdevice.h"
+#include "platform/options.h"
+#include "platform/presenter.h"
+#include "platform/textscreen.h"
+
+GraphicsDevice graphics;
+
+// Patterns of the predefined line styles, bit 15 first along the line.
+static const unsigned linePatterns[] = {
+    /* SOLID_LINE  */ 0xFFFF,
+    /* DOTTED_LINE */ 0xCCCC,
+    /* CENTER_LINE */ 0xF878,
+    /* DASHED_LINE */ 0xF8F8,
+};
+
+// --- Standard palette ----------------------------------------------------------------------------------------
+
+// The sixteen colours of the colour adapters, as the monitor showed them.
+static const uint32_t standardColors[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+struct AdapterMode {
+    const char* name;   // as --adapter names it
+    int width, height, maxColor;
+};
+
+static const AdapterMode adapterModes[] = {
+    {.name = "vga", .width = 640, .height = 480, .maxColor = 15},
+    {.name = "ega", .width = 640, .height = 350, .maxColor = 15},
+    {.name = "herc", .width = 720, .height = 348, .maxColor = 1},
+};
+
+static void resetPalette() {
+    for (int i = 0; i < 16; i++) {
+        if (graphics.maxColor == 1)
+            graphics.palette[i] = (i & 1) ? 0xFFFFFF : 0x000000;
+        else
+            graphics.palette[i] = standardColors[i];
+    }
+}
+
+// --- Opening and closing -------------------------------------------------------------------------------------
+
+static const AdapterMode* detectAdapter() {
+    for (const AdapterMode& mode : adapterModes)
+        if (std::strcmp(platformOptions.adapter, mode.name) == 0)
+            return &mode;
+    return nullptr;
+}
+
+// Opening resets everything to the state a freshly opened mode had: a black screen, the full screen as
+// viewport, the brightest colour, copy mode, solid lines and fills, the bit-mapped font at size 1 hanging
+// below its position.
+int openGraphics() {
+    const AdapterMode* mode = detectAdapter();
+    if (!mode) {
+        graphics.result = GR_NOT_DETECTED;
+        return GR_NOT_DETECTED;
+    }
+    if (!platformOptions.headless && !presenterHasDisplay()) {
+        graphics.result = GR_NO_DISPLAY;
+        return GR_NO_DISPLAY;
+    }
+    graphics.width = mode->width;
+    graphics.height = mode->height;
+    graphics.maxColor = mode->maxColor;
+    resetPalette();
+    std::memset(graphics.pixels, 0, sizeof graphics.pixels);
+    graphics.color = graphics.maxColor;
+    graphics.writeMode = COPY_PUT;
+    graphics.line = {SOLID_LINE, 0xFFFF, NORM_WIDTH};
+    graphics.fillPattern = SOLID_FILL;
+    graphics.fillColor = graphics.maxColor;
+    graphics.font = DEFAULT_FONT;
+    graphics.charSize = 1;
+    graphics.horizJustify = LEFT_TEXT;
+    graphics.vertJustify = TOP_TEXT;
+    graphics.open = true;
+    setViewport(0, 0, graphics.width - 1, graphics.height - 1, 1);
+    graphics.result = GR_OK;
+    noteScreenChange();
+    return GR_OK;
+}
+
+int graphicsResult() {
+    int code = graphics.result;
+    graphics.result = GR_OK;
+    return code;
+}
+
+const char* graphicsErrorMessage(int code) {
+    switch (code) {
+        case GR_OK: return "No error";
+        case GR_NOT_DETECTED: return "Graphics hardware not detected";
+        case GR_NO_DISPLAY: return "No display for the graphics window";
+        case GR_INVALID_FONT: return "Invalid font number";
+        default: return "Unknown graphics error";
+    }
+}
+
+void closeGraphics() {
+    if (!graphics.open)
+        return;
+    graphics.open = false;
+    noteScreenChange();
+}
+
+bool graphicsOpen() {
+    return graphics.open;
+}
+
+// --- Mode ----------------------------------------------------------------------------------------------------
+
+int getMaxX() { return graphics.width - 1; }
+int getMaxY() { return graphics.height - 1; }
+int getMaxColor() { return graphics.maxColor; }
+
+void setBackgroundColor(int color) {
+    if (graphics.maxColor == 1)
+        return;
+    graphics.palette[0] = standardColors[color & 15];
+    noteScreenChange();
+}
+
+// --- Viewport ------------------------------------------------------------------------------------------------
+
+static int clampInt(int value, int low, int high) {
+    return value < low ? low : (value > high ? high : value);
+}
+
+void setViewport(int left, int top, int right, int bottom, int clip) {
+    graphics.originX = left;
+    graphics.originY = top;
+    if (clip) {
+        graphics.clipLeft = clampInt(left, 0, graphics.width);
+        graphics.clipTop = clampInt(top, 0, graphics.height);
+        graphics.clipRight = clampInt(right, -1, graphics.width - 1);
+        graphics.clipBottom = clampInt(bottom, -1, graphics.height - 1);
+    } else {
+        graphics.clipLeft = 0;
+        graphics.clipTop = 0;
+        graphics.clipRight = graphics.width - 1;
+        graphics.clipBottom = graphics.height - 1;
+    }
+}
+
+// Fills a rectangle of screen coordinates, already inside the screen, in one colour and mode.
+static void fillScreenRect(int left, int top, int right, int bottom, int color, int mode) {
+    if (left > right || top > bottom)
+        return;
+    uint8_t value = (uint8_t)(color & graphics.maxColor);
+    for (int y = top; y <= bottom; y++) {
+        uint8_t* row = graphics.pixels + y * graphics.width;
+        if (mode == XOR_PUT) {
+            for (int x = left; x <= right; x++)
+                row[x] ^= value;
+        } else {
+            std::memset(row + left, value, (size_t)(right - left + 1));
+        }
+    }
+    noteScreenChange();
+}
+
+void clearViewport() {
+    fillScreenRect(graphics.clipLeft, graphics.clipTop, graphics.clipRight, graphics.clipBottom, 0, COPY_PUT);
+}
+
+void clearDevice() {
+    setViewport(0, 0, graphics.width - 1, graphics.height - 1, 1);
+    fillScreenRect(0, 0, graphics.width - 1, graphics.height - 1, 0, COPY_PUT);
+}
+
+// --- Drawing state -------------------------------------------------------------------------------------------
+
+void setColor(int color) { graphics.color = color; }
+int getColor() { return graphics.color; }
+void setWriteMode(int mode) { graphics.writeMode = (mode == XOR_PUT) ? XOR_PUT : COPY_PUT; }
+
+void setLineStyle(int style, unsigned pattern, int thickness) {
+    if (style < SOLID_LINE || style > USERBIT_LINE)
+        return;
+    graphics.line = {style, pattern & 0xFFFF, thickness};
+}
+
+LineSettings getLineSettings() { return graphics.line; }
+
+void setFillStyle(int pattern, int color) {
+    graphics.fillPattern = pattern;
+    graphics.fillColor = color;
+}
+
+// --- Lines, bars and pixels ----------------------------------------------------------------------------------
+
+void drawLine(int x1, int y1, int x2, int y2) {
+    unsigned pattern = graphics.line.style == USERBIT_LINE ? graphics.line.pattern
+                                                           : linePatterns[graphics.line.style];
+    rasterizeLine(graphics.originX + x1, graphics.originY + y1, graphics.originX + x2, graphics.originY + y2,
+                  pattern, graphics.color, graphics.writeMode);
+}
+
+void fillBar(int left, int top, int right, int bottom) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    // Wide arithmetic: a far-off corner must not wrap around into the screen.
+    int64_t l = (int64_t)graphics.originX + left, r = (int64_t)graphics.originX + right;
+    int64_t t = (int64_t)graphics.originY + top, b = (int64_t)graphics.originY + bottom;
+    int color = graphics.fillPattern == EMPTY_FILL ? 0 : graphics.fillColor;
+    fillScreenRect((int)std::max<int64_t>(l, graphics.clipLeft), (int)std::max<int64_t>(t, graphics.clipTop),
+                   (int)std::min<int64_t>(r, graphics.clipRight), (int)std::min<int64_t>(b, graphics.clipBottom),
+                   color, graphics.writeMode);
+}
+
+static bool insideClip(int64_t x, int64_t y) {
+    return x >= graphics.clipLeft && x <= graphics.clipRight && y >= graphics.clipTop && y <= graphics.clipBottom;
+}
+
+void plotPixel(int x, int y, int color, int mode) {
+    if (!insideClip(x, y))
+        return;
+    uint8_t& pixel = graphics.pixels[y * graphics.width + x];
+    uint8_t value = (uint8_t)(color & graphics.maxColor);
+    pixel = (mode == XOR_PUT) ? (uint8_t)(pixel ^ value) : value;
+}
+
+int getPixel(int x, int y) {
+    int64_t sx = (int64_t)graphics.originX + x, sy = (int64_t)graphics.originY + y;
+    if (!insideClip(sx, sy))
+        return 0;
+    return graphics.pixels[sy * graphics.width + sx];
+}
+
+void putPixel(int x, int y, int color) {
+    int64_t sx = (int64_t)graphics.originX + x, sy = (int64_t)graphics.originY + y;
+    if (!insideClip(sx, sy))
+        return;
+    plotPixel((int)sx, (int)sy, color, COPY_PUT);
+    noteScreenChange();
+}
+
+// --- The picture ---------------------------------------------------------------------------------------------
+
+void noteScreenChange() {
+    graphics.generation++;
+}
+
+ScreenImage currentScreen() {
+    if (!graphics.open)
+        return renderTextConsole();
+    ScreenImage image{graphics.width, graphics.height, graphics.pixels, {}};
+    std::memcpy(image.palette, graphics.palette, sizeof image.palette);
+    return image;
+}
+
+uint64_t screenGeneration() {
+    // Both counts only grow, so their sum changes whenever either picture does.
+    return graphics.generation + textScreen().generation;
+}

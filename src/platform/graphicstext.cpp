@@ -1,0 +1,140 @@
+// Text on our graphics device: the 8x8 bit-mapped font magnified by whole pixels and the three stroked fonts
+// scaled by the character size, with justification and measurement.
+#include "platform/fonts/fontdata.h"
+#include "platform/graphicsdevice.h"
+
+// How a stroked font is laid out in pixels. At character size n a font unit is scale * n / 64 pixels. The
+// text's top (its position under TOP_TEXT) lies gapUnits above the highest stroke of the font, so the strokes
+// hang a few pixels below the position: the instrument's erase bars start that far down. The font's height,
+// what textHeight reports, is heightUnits; the lowest strokes may reach a little below it, into the room
+// the erase bar leaves under the cell. Each scale and gap keeps the text of every style inside the erase bar
+// of its text fields and within the sizes the screen layouts give the fields.
+struct StrokeMetrics {
+    int font;                   // font number
+    const StrokeFont* strokes;
+    int scale;                  // pixels per 64 font units at character size 1
+    int gapUnits;               // empty font units from the text's top down to the highest stroke
+    int heightUnits;            // the font's height in font units
+};
+
+static const StrokeMetrics strokeMetrics[] = {
+    {.font = TRIPLEX_FONT, .strokes = &triplexStrokes, .scale = 22, .gapUnits = 7, .heightUnits = 39},
+    {.font = SMALL_FONT, .strokes = &smallStrokes, .scale = 4, .gapUnits = 11, .heightUnits = 36},
+    {.font = COMPLEX_FONT, .strokes = &complexStrokes, .scale = 35, .gapUnits = 11, .heightUnits = 36},
+};
+
+constexpr int BITMAP_CELL = 8;
+constexpr int MAX_CHAR_SIZE = 10;
+
+static const StrokeMetrics* findStrokeMetrics(int font) {
+    for (const StrokeMetrics& metrics : strokeMetrics)
+        if (metrics.font == font)
+            return &metrics;
+    return nullptr;
+}
+
+// Font units (never negative here) to pixels at the current size, to the nearest pixel with halves rounded
+// up; being monotonic, it keeps every stroke between the edges of its character.
+static int unitsToPixels(const StrokeMetrics& metrics, int units) {
+    return (2 * units * metrics.scale * graphics.charSize + 64) / 128;
+}
+
+// The glyph of a character: one outside the printable range is drawn as a blank.
+static int glyphIndex(unsigned char c) {
+    return (c < FIRST_GLYPH || c > LAST_GLYPH) ? 0 : c - FIRST_GLYPH;
+}
+
+static int charWidth(const StrokeMetrics* metrics, unsigned char c) {
+    if (!metrics)
+        return BITMAP_CELL * graphics.charSize;
+    const StrokeGlyph& glyph = metrics->strokes->glyphs[glyphIndex(c)];
+    return unitsToPixels(*metrics, glyph.right - glyph.left);
+}
+
+// Text runs horizontally only, the one direction the instrument writes in.
+void setTextStyle(int font, int, int charSize) {
+    if (font != DEFAULT_FONT && !findStrokeMetrics(font)) {
+        graphics.result = GR_INVALID_FONT;
+        return;
+    }
+    graphics.font = font;
+    graphics.charSize = charSize < 1 ? 1 : (charSize > MAX_CHAR_SIZE ? MAX_CHAR_SIZE : charSize);
+}
+
+void setTextJustify(int horiz, int vert) {
+    if (horiz >= LEFT_TEXT && horiz <= RIGHT_TEXT)
+        graphics.horizJustify = horiz;
+    if (vert >= BOTTOM_TEXT && vert <= TOP_TEXT)
+        graphics.vertJustify = vert;
+}
+
+int textWidth(const char* text) {
+    const StrokeMetrics* metrics = findStrokeMetrics(graphics.font);
+    int width = 0;
+    for (const char* p = text; *p; p++)
+        width += charWidth(metrics, (unsigned char)*p);
+    return width;
+}
+
+int textHeight(const char*) {
+    const StrokeMetrics* metrics = findStrokeMetrics(graphics.font);
+    return metrics ? unitsToPixels(*metrics, metrics->heightUnits) : BITMAP_CELL * graphics.charSize;
+}
+
+static void drawBitmapChar(int left, int top, unsigned char c) {
+    if (c < FIRST_GLYPH || c > LAST_GLYPH)
+        return;
+    const uint8_t* rows = bitmapFont[c - FIRST_GLYPH];
+    int size = graphics.charSize;
+    for (int row = 0; row < BITMAP_CELL; row++)
+        for (int column = 0; column < BITMAP_CELL; column++)
+            if (rows[row] & (0x80 >> column))
+                for (int dy = 0; dy < size; dy++)
+                    for (int dx = 0; dx < size; dx++)
+                        plotPixel(left + column * size + dx, top + row * size + dy, graphics.color, COPY_PUT);
+}
+
+static void drawStrokeChar(const StrokeMetrics& metrics, int left, int top, unsigned char c) {
+    const StrokeFont& font = *metrics.strokes;
+    const StrokeGlyph& glyph = font.glyphs[glyphIndex(c)];
+    int fontTop = font.top - metrics.gapUnits;
+    bool penDown = false;
+    int lastX = 0, lastY = 0;
+    for (int i = 0; i < glyph.count; i++) {
+        const int8_t* point = font.points + 2 * (glyph.first + i);
+        if (point[0] == PEN_UP) {
+            penDown = false;
+            continue;
+        }
+        int x = left + unitsToPixels(metrics, point[0] - glyph.left);
+        int y = top + unitsToPixels(metrics, point[1] - fontTop);
+        // A stroke's first point is drawn too, so a stroke that shrinks to one pixel still shows.
+        rasterizeLine(penDown ? lastX : x, penDown ? lastY : y, x, y, 0xFFFF, graphics.color, COPY_PUT);
+        penDown = true;
+        lastX = x;
+        lastY = y;
+    }
+}
+
+// Text is drawn in copy mode whatever the write mode: only the strokes or dots are set, in the drawing colour.
+void drawText(int x, int y, const char* text) {
+    const StrokeMetrics* metrics = findStrokeMetrics(graphics.font);
+    int left = graphics.originX + x, top = graphics.originY + y;
+    if (graphics.horizJustify == CENTER_TEXT)
+        left -= textWidth(text) / 2;
+    else if (graphics.horizJustify == RIGHT_TEXT)
+        left -= textWidth(text);
+    if (graphics.vertJustify == CENTER_TEXT)
+        top -= textHeight(text) / 2;
+    else if (graphics.vertJustify == BOTTOM_TEXT)
+        top -= textHeight(text);
+    for (const char* p = text; *p; p++) {
+        unsigned char c = (unsigned char)*p;
+        if (metrics)
+            drawStrokeChar(*metrics, left, top, c);
+        else
+            drawBitmapChar(left, top, c);
+        left += charWidth(metrics, c);
+    }
+    noteScreenChange();
+}
