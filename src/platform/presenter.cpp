@@ -14,7 +14,6 @@
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/process.h"
-#include "platform/textscreen.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
 
@@ -43,9 +42,7 @@ Uint64 lastPresent = 0;
 Uint64 lastPump = 0;
 
 // What was shown last, so that an unchanged screen costs nothing.
-uint64_t shownScreenGeneration = ~uint64_t{0};
-uint64_t shownTextGeneration = ~uint64_t{0};
-bool shownGraphics = false;
+uint64_t shownGeneration = ~uint64_t{0};
 bool windowDirty = true;           // exposed, resized or toggled: show again even if the screen is the same
 
 void measureRefresh() {
@@ -61,8 +58,7 @@ void measureRefresh() {
 // --- Showing the screen --------------------------------------------------------------------------------------
 
 bool screenChanged() {
-    return windowDirty || screenGeneration() != shownScreenGeneration ||
-           textScreen().generation != shownTextGeneration || graphicsOpen() != shownGraphics;
+    return windowDirty || screenGeneration() != shownGeneration;
 }
 
 bool fitTexture(int width, int height) {
@@ -92,9 +88,7 @@ void uploadScreen(const ScreenImage& image) {
 }
 
 void presentScreen() {
-    shownScreenGeneration = screenGeneration();
-    shownTextGeneration = textScreen().generation;
-    shownGraphics = graphicsOpen();
+    shownGeneration = screenGeneration();
     windowDirty = false;
 
     ScreenImage image = currentScreen();
