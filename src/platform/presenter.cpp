@@ -66,8 +66,6 @@ bool fitTexture(int width, int height) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) return false;
-    // Nearest-neighbour sampling keeps every screen pixel a sharp block at any window size.
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     textureWidth = width;
     textureHeight = height;
     return true;
@@ -100,6 +98,10 @@ void presentScreen() {
         int outputHeight = 0;
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
         WindowRect fit = fitScreenToOutput(image.width, outputWidth, outputHeight);
+        // Nearest-neighbour sampling keeps every screen pixel a sharp block; only a screen shown narrower than
+        // itself (the 720-dot text console in a 640 window) is filtered, since dropping whole columns of dots
+        // would drop strokes of its characters.
+        SDL_SetTextureScaleMode(texture, fit.width < image.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_Rect dest{fit.x, fit.y, fit.width, fit.height};
         SDL_RenderCopy(renderer, texture, nullptr, &dest);
     }
