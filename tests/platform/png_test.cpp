@@ -1,0 +1,113 @@
+// Tests of screenshots: the PNG written by saveScreenshot, read back with libpng pixel by pixel.
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/textscreen.h"
+#include "tests/platform/graphicstest.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgb[3 * ((size_t)y * width + x)];
+        return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+    }
+};
+
+Picture readPng(const std::string& file) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        picture.width = (int)image.width;
+        picture.height = (int)image.height;
+        picture.rgb = std::move(rgb);
+    }
+    png_image_free(&image);
+    return picture;
+}
+
+class ScreenshotTest : public GraphicsTest {
+protected:
+    std::string file = ::testing::TempDir() + "screenshot_test.png";
+    void TearDown() override {
+        std::remove(file.c_str());
+        GraphicsTest::TearDown();
+    }
+};
+
+TEST_F(ScreenshotTest, AColourScreenIsWrittenPixelForPixelWithTheBackgroundInEntryZero) {
+    ASSERT_EQ(openAdapter("ega"), GR_OK);
+    setBackgroundColor(1);
+    putPixel(0, 0, 4);
+    putPixel(639, 349, 15);
+    putPixel(320, 100, 6);
+    setColor(9);
+    drawLine(10, 200, 20, 200);
+    ASSERT_EQ(saveScreenshot(file.c_str()), 0);
+
+    Picture picture = readPng(file);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 350);
+    EXPECT_EQ(picture.at(0, 0), 0xAA0000u);
+    EXPECT_EQ(picture.at(639, 349), 0xFFFFFFu);
+    EXPECT_EQ(picture.at(320, 100), 0xAA5500u);
+    EXPECT_EQ(picture.at(15, 200), 0x5555FFu);
+    EXPECT_EQ(picture.at(1, 0), 0x0000AAu);  // the background shows the colour set last
+    EXPECT_EQ(picture.at(300, 300), 0x0000AAu);
+    // Every pixel of the picture is the displayed colour of the screen's pixel there.
+    ScreenImage screen = currentScreen();
+    int mismatches = 0;
+    for (int y = 0; y < 350; y++)
+        for (int x = 0; x < 640; x++)
+            mismatches += picture.at(x, y) != screen.palette[screen.pixels[y * 640 + x]];
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(ScreenshotTest, TheMonochromeScreenIsBlackAndWhiteWhateverTheBackground) {
+    ASSERT_EQ(openAdapter("herc"), GR_OK);
+    setBackgroundColor(4);
+    putPixel(719, 0, 1);
+    putPixel(5, 347, 63);
+    ASSERT_EQ(saveScreenshot(file.c_str()), 0);
+
+    Picture picture = readPng(file);
+    ASSERT_EQ(picture.width, 720);
+    ASSERT_EQ(picture.height, 348);
+    EXPECT_EQ(picture.at(719, 0), 0xFFFFFFu);
+    EXPECT_EQ(picture.at(5, 347), 0xFFFFFFu);
+    EXPECT_EQ(picture.at(0, 0), 0x000000u);
+    EXPECT_EQ(picture.at(718, 0), 0x000000u);
+}
+
+TEST_F(ScreenshotTest, WhileGraphicsAreClosedTheShotIsOfTheTextConsole) {
+    clearTextScreen();
+    consolePrint("-");
+    ASSERT_EQ(saveScreenshot(file.c_str()), 0);
+    Picture picture = readPng(file);
+    ASSERT_EQ(picture.width, 720);
+    ASSERT_EQ(picture.height, 400);
+    // The minus sign: row 3 of the 8x8 picture, doubled to scan lines 6 and 7, in columns 1..5.
+    EXPECT_EQ(picture.at(1, 6), 0xAAAAAAu);
+    EXPECT_EQ(picture.at(5, 7), 0xAAAAAAu);
+    EXPECT_EQ(picture.at(6, 7), 0x000000u);
+    EXPECT_EQ(picture.at(1, 5), 0x000000u);
+    EXPECT_EQ(picture.at(700, 390), 0x000000u);
+}
+
+TEST_F(ScreenshotTest, AFileThatCannotBeWrittenGivesMinusOne) {
+    ASSERT_EQ(openAdapter("vga"), GR_OK);
+    EXPECT_EQ(saveScreenshot("/nonexistent-directory/shot.png"), -1);
+}
+
+}  // namespace
