@@ -50,7 +50,11 @@ struct LineSettings {
 
 // Detects the adapter (the one named by --adapter) and opens its graphics mode: vga 640x480 16 colours,
 // ega 640x350 16 colours, herc 720x348 2 colours. Returns GR_OK or a negative error code; the screen shows the
-// text console until graphics are open. Also sets the code that graphicsResult reports.
+// text console until graphics are open. Also sets the code that graphicsResult reports. Fails with
+// GR_NOT_DETECTED for the adapter "none" and GR_NO_DISPLAY when a window was asked for (not headless) but the
+// presenter has no display. Opening starts afresh: a black screen (palette entry 0 black), the full screen as
+// clipped viewport, colour getMaxColor(), copy mode, solid lines, solid fill in getMaxColor(), the bit-mapped
+// font at size 1, justified left and top.
 int openGraphics();
 
 // Returns the last error code and clears it to GR_OK.
@@ -71,12 +75,14 @@ int getMaxX();          // largest x of the mode
 int getMaxY();          // largest y of the mode
 int getMaxColor();      // largest colour number: 15, or 1 on the monochrome adapter
 
-// Palette entry 0's colour (one of the 16 standard colours). The monochrome adapter ignores it.
+// Palette entry 0's colour: standard colour number color & 15. The monochrome adapter has no palette and
+// ignores it.
 void setBackgroundColor(int color);
 
 // --- Viewport ------------------------------------------------------------------------------------------------
 
-// Origin and clipping rectangle (screen coordinates, right and bottom included) for all later drawing.
+// Origin and clipping rectangle (screen coordinates, right and bottom included) for all later drawing. With
+// clip 0 the origin moves but drawing reaches the whole screen.
 void setViewport(int left, int top, int right, int bottom, int clip);
 
 // Fills the active viewport with colour 0.
@@ -87,19 +93,27 @@ void clearDevice();
 
 // --- Drawing state -------------------------------------------------------------------------------------------
 
+// A colour number beyond the mode's largest uses its low bits, as the adapters did: 63 draws 15 on the colour
+// adapters and 1 on the monochrome one. This holds for every colour given to drawing, pixels and fills.
 void setColor(int color);               // drawing colour for lines and text
-int getColor();                         // the colour set last
+int getColor();                         // the colour set last, as it was given
 void setWriteMode(int mode);            // COPY_PUT or XOR_PUT for lines and bars
+// SOLID_LINE, DOTTED_LINE, CENTER_LINE, DASHED_LINE or USERBIT_LINE with its 16-bit pattern; another style is
+// ignored. Lines are always one pixel wide; getLineSettings returns the settings as given.
 void setLineStyle(int style, unsigned pattern, int thickness);
 LineSettings getLineSettings();
+// EMPTY_FILL fills in colour 0; any other pattern fills solid in the colour.
 void setFillStyle(int pattern, int color);
 
 // --- Drawing -------------------------------------------------------------------------------------------------
 
-// A line in the drawing colour, style and write mode, relative to the viewport and clipped to it.
+// A line in the drawing colour, style and write mode, relative to the viewport and clipped to it. Each pixel is
+// set once, the same pixels whichever end comes first, and the style's pattern starts (bit 15) at the end with
+// the smaller x (the smaller y for a steep line): drawn twice in XOR_PUT the screen is as it was.
 void drawLine(int x1, int y1, int x2, int y2);
 
-// A filled bar in the fill colour, corners included, relative to the viewport and clipped to it.
+// A filled bar in the fill colour and write mode, corners included (in either order), relative to the
+// viewport and clipped to it.
 void fillBar(int left, int top, int right, int bottom);
 
 // Pixel read and write relative to the viewport. A pixel write ignores the write mode; outside the clip
@@ -112,14 +126,20 @@ void putPixel(int x, int y, int color);
 // Font, direction and size (1..10, clamped). Text always runs horizontally. A font number that does not exist
 // sets GR_INVALID_FONT for graphicsResult and leaves the style as it was.
 void setTextStyle(int font, int direction, int charSize);
+// LEFT_TEXT, CENTER_TEXT or RIGHT_TEXT; BOTTOM_TEXT, CENTER_TEXT or TOP_TEXT. Other values are ignored.
 void setTextJustify(int horiz, int vert);
 
-// Draws text at (x, y) relative to the viewport, justified as set, in the drawing colour. Only the strokes or
-// dots of the characters are set; the pixels between them stay as they were.
+// Draws text at (x, y) relative to the viewport, justified as set, in the drawing colour, clipped to the
+// viewport. Only the strokes or dots of the characters are set, whatever the write mode; the pixels between
+// them stay as they were. Characters outside 32..126 are blanks. With TOP_TEXT the text hangs below y; the
+// stroked fonts leave a few empty pixels at the top, and every pixel of a text lies between x and
+// x + textWidth(text) and between y + d and y + d + textHeight(text) for the screen layouts' erase-bar drop d
+// of that font and size (triplex 2: 4, complex 1: 5, small 4: 2, small 6: 4).
 void drawText(int x, int y, const char* text);
 
-// Pixel width and height of text in the current text style.
+// Pixel width of text in the current text style: the sum of its characters' advances.
 int textWidth(const char* text);
+// Pixel height of the current font at its size, whatever the text: 8 x size for the bit-mapped font.
 int textHeight(const char* text);
 
 // --- The picture, for the presenter and screenshots ----------------------------------------------------------
@@ -131,11 +151,15 @@ struct ScreenImage {
     uint32_t palette[16];      // displayed colour of each index, 0xRRGGBB
 };
 
-// The screen as it is now: the graphics framebuffer, or the text console rendered when it is showing.
+// The screen as it is now: the graphics framebuffer, or while graphics are closed the text console rendered
+// as a PC text mode showed it (720x400, 9x16 cells, light grey 7 on black 0). The pixels are the live picture:
+// read them before drawing on. The monochrome adapter's palette is black and white.
 ScreenImage currentScreen();
 
-// Counts every change of the framebuffer, so a presenter can tell whether there is anything new to show.
+// Counts every change of the framebuffer or the text console, so a presenter can tell whether there is
+// anything new to show.
 uint64_t screenGeneration();
 
-// Writes the screen as it is now to a PNG file, one PNG pixel per screen pixel. Returns 0, or -1.
+// Writes the screen as it is now (currentScreen) to a PNG file, one PNG pixel per screen pixel in its displayed
+// colour. Returns 0, or -1 when the file cannot be written.
 int saveScreenshot(const char* fileName);
