@@ -9,7 +9,7 @@ constexpr int16_t FRAMES_PER_BLOCK = 2;
 constexpr int16_t BLOCK_LENGTH = (FRAME_LENGTH - FRAME_OVERLAP) * (FRAMES_PER_BLOCK - 1) + FRAME_LENGTH;
 constexpr int16_t SPECTRUM_BINS = 128;          // bins shown, 0 up to just below half the sample rate
 constexpr int16_t SPECTRUM_VALUES_LENGTH = 256;
-constexpr float SAMPLE_BIAS = 0.000001f;        // added to every sample so that a silent input has a level
+constexpr double SAMPLE_BIAS = 0.000001;       // added to every sample so that a silent input has a level
 constexpr double POWER_FLOOR = 1e-13;           // powers up to this show as the -130 dB floor
 constexpr int16_t MAX_AVERAGE_COUNT = 32000;    // averageCount stops growing here
 

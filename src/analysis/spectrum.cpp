@@ -1,0 +1,79 @@
+// The spectrum of a sweep: blocks of two Blackman-Harris windowed 256-point frames, their mean power in
+// decibels per bin, and the running average over blocks.
+#include "analysis/spectrum.h"
+
+#include <cmath>
+
+#include "analysis/fft.h"
+#include "core/state.h"
+
+float spectrumValues[SPECTRUM_VALUES_LENGTH];
+float averageSums[SPECTRUM_BINS];
+
+namespace {
+
+constexpr int16_t FRAME_STEP = FRAME_LENGTH - FRAME_OVERLAP;   // the second frame starts 196 samples later
+constexpr int16_t FRAME_LOG2 = 8;
+constexpr double POWER_NORMALISATION = double(FRAME_LENGTH) * FRAME_LENGTH;
+
+static_assert(int32_t(1) << FRAME_LOG2 == FRAME_LENGTH);
+
+// Adds the power of one windowed frame to the block's accumulator in spectrumValues[0..127].
+void accumulateFrame(const uint8_t* frame, COMPLEX* work) {
+    for (int16_t i = 0; i < FRAME_LENGTH; i++) {
+        work[i].re = static_cast<float>((frame[i] - 128) + SAMPLE_BIAS);
+        work[i].im = 0.0f;
+    }
+    applyWindow(work, FRAME_LENGTH);
+    fftForwardFloat(work, FRAME_LOG2);
+    for (int16_t j = 0; j < SPECTRUM_BINS; j++) {
+        double re = work[j].re;
+        double im = work[j].im;
+        spectrumValues[j] = static_cast<float>(spectrumValues[j] + (re * re + im * im) / POWER_NORMALISATION);
+    }
+}
+
+// The floor keeps the logarithm away from zero: every power up to 1e-13 shows as -130 dB.
+float toDecibels(float power) {
+    double p = power > POWER_FLOOR ? power : POWER_FLOOR;
+    return static_cast<float>(10.0 * std::log10(p));
+}
+
+void clearAverageSums() {
+    for (float& sum : averageSums) sum = 0.0f;
+}
+
+}  // namespace
+
+void computeSpectrum() {
+    int16_t blocks = static_cast<int16_t>(state.sweepLength / BLOCK_LENGTH);
+    COMPLEX* work = static_cast<COMPLEX*>(complexWork);
+    for (int16_t b = 0; b < blocks; b++) {
+        const uint8_t* block = state.sampleBufferPtr + int32_t(b) * BLOCK_LENGTH;
+        for (int16_t j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = 0.0f;
+        for (int16_t f = 0; f < FRAMES_PER_BLOCK; f++) accumulateFrame(block + f * FRAME_STEP, work);
+        if (state.averagingOn == 1 && state.averageCount < MAX_AVERAGE_COUNT) state.averageCount++;
+        for (int16_t j = 0; j < SPECTRUM_BINS; j++) {
+            float p = spectrumValues[j] / FRAMES_PER_BLOCK;
+            if (state.averagingOn == 1) {
+                averageSums[j] = averageSums[j] + p;
+                p = averageSums[j] / state.averageCount;
+            }
+            spectrumValues[j] = toDecibels(p);
+        }
+    }
+}
+
+void startAverage() {
+    state.averagingOn = 1;
+    state.averageCount = 0;
+    clearAverageSums();
+}
+
+void restartAverage() {
+    if (state.averagingOn != 1) return;
+    state.averageCount = 0;
+    clearAverageSums();
+}
+
+void stopAverage() { state.averagingOn = 0; }
