@@ -1,10 +1,16 @@
-// Keyboard service: DOS key codes from the window, a key script or standard input.
+// Keyboard service: DOS key codes from a key script, the window's keyboard buffer or standard input.
 //
 // Ordinary keys arrive as their character codes (Enter 13, Esc 27, Backspace 8, Tab 9). An extended key
 // arrives as two reads: first 0, then its scan code.
+//
+// Sources, in order: the key script while it has steps; then the window's keyboard buffer; in a run without a
+// window (headless, or no display could be had) that has no script, standard input. In a run without a window
+// the program ends as the quit key ends it, exitProgram(0), once the script or standard input is used up.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/keyscript.h"
 
 constexpr int SCAN_F1 = 59;     // F1..F10 are 59..68
 constexpr int SCAN_HOME = 71;
@@ -19,12 +25,31 @@ constexpr int SCAN_INS = 82;
 constexpr int SCAN_DEL = 83;
 
 // Nonzero when a key is waiting. Never blocks for long; it is the main loop's poll, and the place where the
-// window is kept presented and the virtual clock moves on. In a headless run whose keys are used up it ends
-// the program as the quit key does (exit status 0).
+// window is kept presented, the key script's screenshots are taken and the virtual clock moves on (1 ms per
+// call). Under the real clock, many empty polls within one millisecond give up the processor for about 1 ms.
+// In a run without a window whose keys are used up it ends the program as the quit key does (exit status 0).
 int keyWaiting();
 
-// Reads one key without echo, waiting for it.
+// Reads one key without echo, waiting for it. Waiting on a script's <wait N> moves the virtual clock to its end.
 int readKey();
 
-// Reads one key and echoes it on the text console.
+// Reads one key and echoes it on the text console (a printable character, Backspace as '\b', Enter as '\r';
+// other keys show nothing).
 int readKeyEcho();
+
+// --- Set-up and test hooks ------------------------------------------------------------------------------------
+
+// Types the steps of script from now on, ahead of every other source; a first wait counts from now.
+void playKeyScript(const KeyScript& script);
+
+// Parses text as a --keys script and plays it. Returns 0, or -1 (nothing played) when it is malformed.
+int playKeys(const char* text);
+
+// Starts the keyboard for a run of the program, after the window is open or known to be absent: from now on a
+// run without a window ends when its keys are used up, and reads standard input when it has no script.
+// Before this (as in unit tests) used-up keys only mean that no key is waiting, and a readKey that can never
+// get a key ends the process with status 1 and a message on standard error.
+void startKeyboard();
+
+// Forgets the script, the queued keys and a half-read extended key, and undoes startKeyboard.
+void resetKeyboard();

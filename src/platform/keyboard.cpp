@@ -1,0 +1,188 @@
+// The keyboard service: keys from the key script, the window's keyboard buffer or standard input.
+#include "platform/keyboard.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyqueue.h"
+#include "platform/presenter.h"
+#include "platform/process.h"
+#include "platform/stdinkeys.h"
+
+namespace {
+
+constexpr int EMPTY_POLLS_BEFORE_REST = 8;
+
+KeyScript script;
+size_t scriptStep;          // the step the script is at
+uint64_t stepStartMs;       // program time at which that step became current
+int pendingScanCode = -1;   // the second half of an extended key already announced by a 0
+bool runStarted;            // startKeyboard was called
+bool readingStandardInput;
+
+enum ScriptState { SCRIPT_KEY_READY, SCRIPT_WAITING, SCRIPT_DONE };
+
+// Carries out the script's steps that are due (ended waits, screenshots) and tells what it is at.
+ScriptState advanceScript() {
+    while (scriptStep < script.steps.size()) {
+        const KeyStep& step = script.steps[scriptStep];
+        if (step.kind == KEY_STEP_KEY || step.kind == KEY_STEP_EXTENDED) return SCRIPT_KEY_READY;
+        if (step.kind == KEY_STEP_WAIT) {
+            uint64_t end = stepStartMs + step.value;
+            if (programTimeMs() < end) return SCRIPT_WAITING;
+            stepStartMs = end;  // the next step follows the wait's end exactly, however late it is seen
+        } else {
+            if (saveScreenshot(step.file.c_str()) != 0)
+                std::fprintf(stderr, "key script: the screen could not be saved to %s\n", step.file.c_str());
+            stepStartMs = programTimeMs();
+        }
+        scriptStep++;
+    }
+    return SCRIPT_DONE;
+}
+
+// The milliseconds still to run of the wait the script is at.
+uint64_t scriptWaitLeft() {
+    uint64_t end = stepStartMs + script.steps[scriptStep].value;
+    uint64_t now = programTimeMs();
+    return end > now ? end - now : 0;
+}
+
+int takeScriptKey() {
+    const KeyStep& step = script.steps[scriptStep++];
+    stepStartMs = programTimeMs();
+    return step.kind == KEY_STEP_EXTENDED ? static_cast<int>(KEY_EXTENDED | step.value) : static_cast<int>(step.value);
+}
+
+// Hands out a taken key: an extended key reads as 0 now and its scan code at the next read.
+int deliver(int key) {
+    if (key & KEY_EXTENDED) {
+        pendingScanCode = key & 0xFF;
+        return 0;
+    }
+    return key;
+}
+
+// True when no key can come any more from any source of a run without a window.
+bool inputUsedUp(ScriptState scriptState) {
+    if (scriptState != SCRIPT_DONE || !keyQueueEmpty() || presenterHasDisplay()) return false;
+    return !readingStandardInput || pollStandardInput(false) < 0;
+}
+
+[[noreturn]] void endOfInput() {
+    if (runStarted) exitProgram(0);
+    std::fprintf(stderr, "readKey: the keys are used up and no other key can ever arrive\n");
+    exitProgram(1);
+}
+
+void rest(long nanoseconds) {
+    timespec pause{.tv_sec = 0, .tv_nsec = nanoseconds};
+    nanosleep(&pause, nullptr);
+}
+
+// An idle main loop polls without pause; under the real clock give up the processor now and then.
+void restWhenIdle() {
+    static uint64_t pollMs;
+    static int emptyPolls;
+    if (virtualClockActive()) return;
+    uint64_t now = programTimeMs();
+    if (now != pollMs) {
+        pollMs = now;
+        emptyPolls = 0;
+    }
+    if (++emptyPolls >= EMPTY_POLLS_BEFORE_REST) {
+        rest(1000000);
+        emptyPolls = 0;
+    }
+}
+
+}  // namespace
+
+int keyWaiting() {
+    servicePresenter();
+    advanceVirtualClock(1);
+    if (pendingScanCode >= 0) return 1;
+    ScriptState scriptState = advanceScript();
+    if (scriptState == SCRIPT_KEY_READY) return 1;
+    if (scriptState == SCRIPT_DONE) {
+        if (!keyQueueEmpty()) return 1;
+        if (readingStandardInput && pollStandardInput(false) == 1) return 1;
+    }
+    if (runStarted && inputUsedUp(scriptState)) exitProgram(0);
+    restWhenIdle();
+    return 0;
+}
+
+int readKey() {
+    if (pendingScanCode >= 0) {
+        int scanCode = pendingScanCode;
+        pendingScanCode = -1;
+        return scanCode;
+    }
+    for (;;) {
+        servicePresenter();
+        ScriptState scriptState = advanceScript();
+        if (scriptState == SCRIPT_KEY_READY) return deliver(takeScriptKey());
+        if (scriptState == SCRIPT_WAITING) {
+            uint64_t left = scriptWaitLeft();
+            if (virtualClockActive()) advanceVirtualClock(static_cast<uint32_t>(left));
+            else rest(left < 10 ? static_cast<long>(left) * 1000000 : 10000000);
+            continue;
+        }
+        if (!keyQueueEmpty()) return deliver(takeQueuedKey());
+        if (readingStandardInput) {
+            if (pollStandardInput(true) == 1) return deliver(takeStandardInputKey());
+            endOfInput();
+        }
+        if (!presenterHasDisplay()) endOfInput();
+        // Waiting for a person at the window: time may pass, and the processor may rest.
+        advanceVirtualClock(1);
+        rest(1000000);
+    }
+}
+
+int readKeyEcho() {
+    bool scanCode = pendingScanCode >= 0;
+    int key = readKey();
+    if (scanCode || key == 0) return key;
+    if (key == 8) consolePrint("\b");
+    else if (key == 13) consolePrint("\r");
+    else if (key >= 32 && key <= 255 && key != 127) {
+        char text[2] = {static_cast<char>(key), 0};
+        consolePrint(text);
+    }
+    return key;
+}
+
+void playKeyScript(const KeyScript& keys) {
+    script = keys;
+    scriptStep = 0;
+    stepStartMs = programTimeMs();
+}
+
+int playKeys(const char* text) {
+    KeyScript keys;
+    KeyScriptError error;
+    if (parseKeyScript(text, std::strlen(text), false, &keys, &error) != 0) return -1;
+    playKeyScript(keys);
+    return 0;
+}
+
+void startKeyboard() {
+    runStarted = true;
+    readingStandardInput = !presenterHasDisplay() && script.steps.empty();
+    if (readingStandardInput) startStandardInput();
+}
+
+void resetKeyboard() {
+    script.steps.clear();
+    scriptStep = 0;
+    pendingScanCode = -1;
+    clearKeyQueue();
+    runStarted = false;
+    readingStandardInput = false;
+}
