@@ -4,13 +4,13 @@
 #include <cstdint>
 
 struct PlatformOptions {
-    bool headless = false;          // no window: console to standard output, graphics in memory only
+    bool headless = false;          // --headless: no window; console to standard output, graphics in memory only
     const char* keyScript = nullptr;     // --keys=SCRIPT
     const char* keyScriptFile = nullptr; // --keys-file=FILE
     bool virtualClock = false;      // --virtual-clock[=YYYY-MM-DDTHH:MM:SS]
-    int64_t virtualClockStart = 0;  // seconds since 1970 read as local time
+    int64_t virtualClockStart = 946684800;  // seconds since 1970 read as local time; 2000-01-01T00:00:00
     const char* adapter = "vga";    // --adapter=vga|ega|herc|none
-    int scale = 0;                  // --scale=N, 0 = fit the desktop
+    int scale = 0;                  // --scale=N (1..16), 0 = fit the desktop
     bool fullscreen = false;        // --fullscreen
     const char* phosphor = "white"; // --phosphor=white|green|amber (monochrome adapter)
     uint32_t heapBytes = 0;         // --heap=BYTES caps the far heap, 0 = default
@@ -21,11 +21,16 @@ struct PlatformOptions {
 
 extern PlatformOptions platformOptions;
 
-// Reads every argument that starts with "--" into platformOptions; others are left to the instrument's own
-// option parser. Returns 0, or 2 after printing a message to standard error for an unknown long option or a
-// bad value.
+// Reads every argument that starts with "--" into platformOptions (argv[0], the program, is passed over);
+// others are left to the instrument's own option parser. An option given twice takes the last value.
+// Returns 0, or 2 after printing a message to standard error for an unknown long option, a value given to an
+// option that takes none, a missing value, or a bad value (--keys and --keys-file together count as bad).
 int parsePlatformOptions(int argc, char** argv);
 
-// Starts the platform as the options say: clock, heap cap, key script (a malformed script is refused with a
-// message naming its position: returns 2), window or headless presenter. Returns 0 when ready.
+// Starts the platform as the options say: clock, heap cap, key script (a malformed script or an unreadable
+// script file is refused with a message on standard error naming the character offset: returns 2), window
+// unless headless, and the keyboard. Returns 0 when ready.
 int startPlatform();
+
+// Prints the long options with a line on each to standard output, for --help.
+void printPlatformHelp();

@@ -1,8 +1,13 @@
 // Exit handlers and process exit with a status.
 #pragma once
 
-// Registers fn to run at exit; handlers run in reverse order of registration. Returns 0, or -1 when full.
+constexpr int EXIT_HANDLER_LIMIT = 64;
+
+// Registers fn to run at exit; handlers run in reverse order of registration. Returns 0, or -1 when
+// EXIT_HANDLER_LIMIT handlers are registered already.
 int registerExitHandler(void (*fn)());
 
-// Runs the exit handlers, flushes and closes open files, and ends the process with status & 255.
+// Runs the exit handlers (each once; a handler that calls exitProgram again only changes the status, the
+// remaining handlers still run), flushes and closes every open text file, closes the window, restores the
+// terminal, and ends the process with status & 255. Returning from main does the same shutdown.
 [[noreturn]] void exitProgram(int status);

@@ -1,0 +1,230 @@
+// The platform's long options and the start of the platform for a run.
+#include "platform/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/keyscript.h"
+#include "platform/presenter.h"
+
+PlatformOptions platformOptions;
+
+namespace {
+
+constexpr int REFUSED = 2;
+
+enum ValueRule { NO_VALUE, NEEDS_VALUE, OPTIONAL_VALUE };
+
+struct LongOption {
+    const char* name;
+    ValueRule rule;
+    int (*apply)(const char* value);   // 0, or -1 when the value is bad; value is nullptr when none was given
+    const char* help;
+};
+
+int refuse(const char* option, const char* message) {
+    std::fprintf(stderr, "vantiko: %s: %s (see --help)\n", option, message);
+    return REFUSED;
+}
+
+bool oneOf(const char* value, const char* const* words) {
+    for (; *words != nullptr; words++)
+        if (std::strcmp(value, *words) == 0) return true;
+    return false;
+}
+
+// A decimal number of digits only, within 1..max.
+bool readCount(const char* value, uint64_t max, uint64_t* result) {
+    if (*value == '\0') return false;
+    uint64_t n = 0;
+    for (const char* c = value; *c != '\0'; c++) {
+        if (*c < '0' || *c > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(*c - '0');
+        if (n > max) return false;
+    }
+    if (n == 0) return false;
+    *result = n;
+    return true;
+}
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// YYYY-MM-DDTHH:MM:SS, each field with exactly its digits and a real date.
+bool readDateTime(const char* value, int64_t* seconds) {
+    int year, month, day, hours, minutes, secs;
+    int used = 0;
+    if (std::strlen(value) != 19 || value[4] != '-' || value[7] != '-' || value[10] != 'T' || value[13] != ':' ||
+        value[16] != ':')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (value[i] < '0' || value[i] > '9') return false;
+    if (std::sscanf(value, "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hours, &minutes, &secs, &used) != 6 ||
+        used != 19)
+        return false;
+    static const int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || hours > 23 || minutes > 59 || secs > 59 || year < 1970) return false;
+    int monthDays = daysInMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+    if (day < 1 || day > monthDays) return false;
+    *seconds = localSecondsOf(year, month, day, hours, minutes, secs);
+    return true;
+}
+
+int applyHeadless(const char*) { platformOptions.headless = true; return 0; }
+int applyFullscreen(const char*) { platformOptions.fullscreen = true; return 0; }
+int applyStats(const char*) { platformOptions.stats = true; return 0; }
+int applyHelp(const char*) { platformOptions.help = true; return 0; }
+int applyVersion(const char*) { platformOptions.version = true; return 0; }
+
+int applyKeys(const char* value) {
+    platformOptions.keyScript = value;
+    return 0;
+}
+
+int applyKeysFile(const char* value) {
+    if (*value == '\0') return -1;
+    platformOptions.keyScriptFile = value;
+    return 0;
+}
+
+int applyVirtualClock(const char* value) {
+    platformOptions.virtualClock = true;
+    if (value == nullptr) return 0;
+    return readDateTime(value, &platformOptions.virtualClockStart) ? 0 : -1;
+}
+
+int applyAdapter(const char* value) {
+    static const char* const adapters[] = {"vga", "ega", "herc", "none", nullptr};
+    if (!oneOf(value, adapters)) return -1;
+    platformOptions.adapter = value;
+    return 0;
+}
+
+int applyScale(const char* value) {
+    uint64_t n;
+    if (!readCount(value, 16, &n)) return -1;
+    platformOptions.scale = static_cast<int>(n);
+    return 0;
+}
+
+int applyPhosphor(const char* value) {
+    static const char* const colours[] = {"white", "green", "amber", nullptr};
+    if (!oneOf(value, colours)) return -1;
+    platformOptions.phosphor = value;
+    return 0;
+}
+
+int applyHeap(const char* value) {
+    uint64_t n;
+    if (!readCount(value, UINT32_MAX, &n)) return -1;
+    platformOptions.heapBytes = static_cast<uint32_t>(n);
+    return 0;
+}
+
+const LongOption longOptions[] = {
+    {.name = "headless", .rule = NO_VALUE, .apply = applyHeadless,
+     .help = "  no window: the console on standard output, keys from --keys or standard input"},
+    {.name = "keys", .rule = NEEDS_VALUE, .apply = applyKeys,
+     .help = "=SCRIPT  keys to type: characters, <Enter> <Esc> <Up> <F1>.. <wait MS> <shot FILE.png>"},
+    {.name = "keys-file", .rule = NEEDS_VALUE, .apply = applyKeysFile,
+     .help = "=FILE  a key script read from FILE (line breaks there type nothing)"},
+    {.name = "virtual-clock", .rule = OPTIONAL_VALUE, .apply = applyVirtualClock,
+     .help = "[=YYYY-MM-DDTHH:MM:SS]  a deterministic clock (default 2000-01-01T00:00:00)"},
+    {.name = "adapter", .rule = NEEDS_VALUE, .apply = applyAdapter,
+     .help = "=vga|ega|herc|none  the graphics adapter (default vga)"},
+    {.name = "scale", .rule = NEEDS_VALUE, .apply = applyScale,
+     .help = "=N  window pixels per screen pixel, 1..16 (default: fit the desktop)"},
+    {.name = "fullscreen", .rule = NO_VALUE, .apply = applyFullscreen, .help = "  the window fills the desktop"},
+    {.name = "phosphor", .rule = NEEDS_VALUE, .apply = applyPhosphor,
+     .help = "=white|green|amber  the colour of the monochrome screen"},
+    {.name = "heap", .rule = NEEDS_VALUE, .apply = applyHeap,
+     .help = "=BYTES  far heap size (default 655360)"},
+    {.name = "stats", .rule = NO_VALUE, .apply = applyStats, .help = "  report frame statistics at exit"},
+    {.name = "help", .rule = NO_VALUE, .apply = applyHelp, .help = "  this text"},
+    {.name = "version", .rule = NO_VALUE, .apply = applyVersion, .help = "  the program's version"},
+};
+
+int parseOne(const char* argument) {
+    const char* name = argument + 2;
+    const char* equals = std::strchr(name, '=');
+    size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - name) : std::strlen(name);
+    for (const LongOption& option : longOptions) {
+        if (std::strlen(option.name) != nameLength || std::strncmp(option.name, name, nameLength) != 0) continue;
+        const char* value = equals != nullptr ? equals + 1 : nullptr;
+        if (option.rule == NO_VALUE && value != nullptr) return refuse(argument, "takes no value");
+        if (option.rule == NEEDS_VALUE && value == nullptr) return refuse(argument, "needs a value after '='");
+        if (option.apply(value) != 0) return refuse(argument, "bad value");
+        return 0;
+    }
+    return refuse(argument, "unknown option");
+}
+
+// The whole key script file, or false with errno set when it cannot be read.
+bool readWholeFile(const char* name, std::string* text) {
+    FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return false;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
+    bool good = std::ferror(file) == 0;
+    std::fclose(file);
+    return good;
+}
+
+int loadKeyScript() {
+    const PlatformOptions& o = platformOptions;
+    if (o.keyScript == nullptr && o.keyScriptFile == nullptr) return 0;
+    std::string text;
+    bool fromFile = o.keyScriptFile != nullptr;
+    if (fromFile) {
+        if (!readWholeFile(o.keyScriptFile, &text)) {
+            std::fprintf(stderr, "vantiko: key script %s cannot be read: %s\n", o.keyScriptFile, std::strerror(errno));
+            return REFUSED;
+        }
+    } else {
+        text = o.keyScript;
+    }
+    KeyScript script;
+    KeyScriptError error;
+    if (parseKeyScript(text.data(), text.size(), fromFile, &script, &error) != 0) {
+        std::fprintf(stderr, "vantiko: key script%s%s: at character %zu: %s\n", fromFile ? " " : "",
+                     fromFile ? o.keyScriptFile : "", error.offset, error.message);
+        return REFUSED;
+    }
+    playKeyScript(script);
+    return 0;
+}
+
+}  // namespace
+
+int parsePlatformOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strncmp(argv[i], "--", 2) != 0) continue;
+        if (parseOne(argv[i]) != 0) return REFUSED;
+    }
+    if (platformOptions.keyScript != nullptr && platformOptions.keyScriptFile != nullptr) {
+        std::fprintf(stderr, "vantiko: --keys and --keys-file cannot be used together (see --help)\n");
+        return REFUSED;
+    }
+    return 0;
+}
+
+int startPlatform() {
+    if (platformOptions.virtualClock) useVirtualClock(platformOptions.virtualClockStart);
+    if (platformOptions.heapBytes != 0) setFarHeapCapacity(platformOptions.heapBytes);
+    if (int status = loadKeyScript(); status != 0) return status;
+    if (!platformOptions.headless) openPresenter();
+    startKeyboard();
+    return 0;
+}
+
+void printPlatformHelp() {
+    for (const LongOption& option : longOptions) std::printf("  --%s%s\n", option.name, option.help);
+}

@@ -1,0 +1,53 @@
+// Exit handlers and the orderly end of the process: handlers, open files, window and terminal.
+#include "platform/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/presenter.h"
+#include "platform/stdinkeys.h"
+#include "platform/textfile.h"
+
+namespace {
+
+void (*handlers[EXIT_HANDLER_LIMIT])();
+int handlerCount;
+bool shutdownHookInstalled;
+bool inLibraryExit;     // the C library is running its own exit functions (main has returned)
+
+// Runs what is left to run; a nested call (from a handler) carries on with the handlers not yet run.
+void shutDown() {
+    while (handlerCount > 0) {
+        void (*fn)() = handlers[--handlerCount];
+        fn();
+    }
+    closeAllTextFiles();
+    closePresenter();
+    restoreTerminal();
+    std::fflush(nullptr);
+}
+
+void shutDownAtLibraryExit() {
+    inLibraryExit = true;
+    shutDown();
+}
+
+}  // namespace
+
+int registerExitHandler(void (*fn)()) {
+    if (!shutdownHookInstalled) {
+        std::atexit(shutDownAtLibraryExit);
+        shutdownHookInstalled = true;
+    }
+    if (handlerCount == EXIT_HANDLER_LIMIT) return -1;
+    handlers[handlerCount++] = fn;
+    return 0;
+}
+
+void exitProgram(int status) {
+    shutDown();
+    // Leaving through exit() again while the library is already exiting is not allowed.
+    if (inLibraryExit) _exit(status & 255);
+    std::exit(status & 255);
+}

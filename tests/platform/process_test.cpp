@@ -1,0 +1,74 @@
+// Exit handlers run in reverse order, once each, also when one of them exits again; open files are flushed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/process.h"
+#include "platform/textfile.h"
+#include "support/run_program.h"
+
+namespace {
+
+void sayA() { std::fputs("a ", stderr); }
+void sayB() { std::fputs("b ", stderr); }
+void sayC() { std::fputs("c ", stderr); }
+void exitAgain() {
+    std::fputs("again ", stderr);
+    exitProgram(7);
+}
+
+TEST(ExitHandlers, RunInReverseOrderAndTheStatusIsCutToEightBits) {
+    auto run = [](int status) {
+        registerExitHandler(sayA);
+        registerExitHandler(sayB);
+        registerExitHandler(sayC);
+        exitProgram(status);
+    };
+    EXPECT_EXIT(run(3), ::testing::ExitedWithCode(3), "^c b a $");
+    EXPECT_EXIT(run(-1), ::testing::ExitedWithCode(255), "^c b a $");
+    EXPECT_EXIT(run(256 + 205), ::testing::ExitedWithCode(205), "^c b a $");
+}
+
+TEST(ExitHandlers, AHandlerThatExitsAgainLetsTheRestRunOnce) {
+    auto run = [] {
+        registerExitHandler(sayA);
+        registerExitHandler(exitAgain);
+        registerExitHandler(sayC);
+        exitProgram(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(7), "^c again a $");
+}
+
+TEST(ExitHandlers, ReturningFromMainRunsThemToo) {
+    auto run = [] {
+        registerExitHandler(sayA);
+        registerExitHandler(sayB);
+        std::exit(4);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(4), "^b a $");
+}
+
+TEST(ExitHandlers, TheTableTakesItsLimitAndRefusesOneMore) {
+    auto run = [] {
+        for (int i = 0; i < EXIT_HANDLER_LIMIT; i++)
+            if (registerExitHandler(sayA) != 0) exitProgram(1);
+        exitProgram(registerExitHandler(sayB) == -1 ? 9 : 2);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(9), "");
+}
+
+TEST(ExitHandlers, OpenFilesAreFlushedAndClosedAtExit) {
+    std::string file = makeTempDir() + "/open.log";
+    auto run = [&] {
+        TextFile* f = openTextFile(file.c_str(), "w");
+        if (f == nullptr) exitProgram(1);
+        filePuts(f, "record\n");
+        exitProgram(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(file), "record\r\n");
+    std::remove(file.c_str());
+}
+
+}  // namespace
