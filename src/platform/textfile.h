@@ -7,16 +7,19 @@
 
 struct TextFile;
 
-// Opens name for reading ("r"), writing ("w", created or truncated) or appending ("a"). nullptr on failure.
+// Opens name for reading ("r"), writing ("w", created or truncated) or appending ("a"); a 't' after the letter
+// is allowed and changes nothing. nullptr on failure or for any other mode.
 TextFile* openTextFile(const char* name, const char* mode);
 
 // Opens a read-only file over size bytes of memory (not copied; must outlive the file).
 TextFile* openMemoryFile(const char* data, size_t size);
 
-// Flushes and closes; returns 0, or -1 when data could not be written. nullptr is ignored (returns -1).
+// Flushes and closes; returns 0, or -1 when data could not be written (now or by an earlier write).
+// nullptr is ignored (returns -1).
 int closeTextFile(TextFile* file);
 
-// Formatted output; every '\n' is written as CR LF. Returns the characters produced, or -1 on a write error.
+// Formatted output; every '\n' is written as CR LF. Returns the characters produced (line breaks counted
+// once), or -1 on a write error or on a file not open for writing.
 int filePrintf(TextFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes text as it stands ('\n' as CR LF). Returns 0, or -1 on a write error.
@@ -25,16 +28,28 @@ int filePuts(TextFile* file, const char* text);
 // Pushes everything written so far to the disk. Returns 0, or -1 on error.
 int flushTextFile(TextFile* file);
 
-// Reads one line as fgets does in text mode: at most size - 1 characters, up to and including '\n' (a CR before
-// the LF is dropped), NUL-terminated. Returns buffer, or nullptr at end of file with nothing read.
+// Reads one line as fgets does in text mode: at most size - 1 characters, up to and including '\n' (a CR
+// just before the LF is dropped, so CR LF counts as the one character '\n'; a lone CR is kept), NUL-terminated.
+// A Ctrl-Z byte reads as the end of the file, as in DOS text mode. Returns buffer, or nullptr at end of file
+// with nothing read (and for a size below 1 or a file not open for reading).
 char* readLine(TextFile* file, char* buffer, int size);
 
-// Byte position in the file, and a seek back to such a position. seek returns 0, or -1.
+// Byte position in the file (CR LF counts two), and a seek back to such a position. seek returns 0, or -1.
 long fileTell(TextFile* file);
 int fileSeek(TextFile* file, long position);
 
-// True once a read has met the end of the file.
+// True once a read has met the end of the file (cleared by fileSeek).
 bool fileAtEnd(TextFile* file);
 
-// Nonzero when a file of that name exists.
+// Nonzero when a regular file of that name exists.
 int fileExists(const char* name);
+
+// Flushes and closes every file still open (exitProgram does this). Returns 0, or -1 when one of them had
+// data that could not be written.
+int closeAllTextFiles();
+
+// --- Test hook ------------------------------------------------------------------------------------------------
+
+// After bytes more bytes have been written (to any file), every further write fails as on a full disk.
+// A negative value ends the fault.
+void setTextFileWriteFault(long bytes);

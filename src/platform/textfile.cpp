@@ -1,0 +1,218 @@
+// Text files on disk and in memory, with DOS line breaks, and the list of open files for the exit.
+#include "platform/textfile.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/dospath.h"
+
+struct TextFile {
+    FILE* stream;           // nullptr for a memory file
+    const char* data;       // memory file
+    size_t size;
+    size_t position;
+    bool writing;
+    bool atEnd;
+    bool failed;            // a write failed: the file cannot be trusted to hold what was written
+    TextFile* next;         // the list of open files
+    TextFile* previous;
+};
+
+namespace {
+
+constexpr int END = -1;
+constexpr int CTRL_Z = 0x1A;
+
+TextFile* openFiles;
+long faultBytes = -1;       // bytes left until the injected write fault, -1 for none
+
+TextFile* newFile() {
+    auto* file = new TextFile{};
+    file->next = openFiles;
+    if (openFiles != nullptr) openFiles->previous = file;
+    openFiles = file;
+    return file;
+}
+
+void unlinkFile(TextFile* file) {
+    if (file->previous != nullptr) file->previous->next = file->next;
+    else openFiles = file->next;
+    if (file->next != nullptr) file->next->previous = file->previous;
+}
+
+// Writes length bytes as they stand; false when not all of them could be written.
+bool writeBytes(TextFile* file, const char* bytes, size_t length) {
+    size_t allowed = length;
+    if (faultBytes >= 0 && static_cast<size_t>(faultBytes) < length) allowed = static_cast<size_t>(faultBytes);
+    size_t written = std::fwrite(bytes, 1, allowed, file->stream);
+    if (faultBytes >= 0) faultBytes -= static_cast<long>(written);
+    if (written != length) {
+        file->failed = true;
+        return false;
+    }
+    return true;
+}
+
+// Writes text with every '\n' as CR LF.
+bool writeText(TextFile* file, const char* text, size_t length) {
+    size_t start = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (text[i] != '\n') continue;
+        if (!writeBytes(file, text + start, i - start) || !writeBytes(file, "\r\n", 2)) return false;
+        start = i + 1;
+    }
+    return writeBytes(file, text + start, length - start);
+}
+
+int readByte(TextFile* file) {
+    int byte;
+    if (file->stream != nullptr) {
+        byte = std::getc(file->stream);
+        if (byte == EOF) byte = END;
+    } else {
+        byte = file->position < file->size ? static_cast<unsigned char>(file->data[file->position++]) : END;
+    }
+    if (byte == CTRL_Z) {
+        if (file->stream != nullptr) std::ungetc(byte, file->stream);
+        else file->position--;
+        byte = END;
+    }
+    if (byte == END) file->atEnd = true;
+    return byte;
+}
+
+void unreadByte(TextFile* file, int byte) {
+    if (file->stream != nullptr) std::ungetc(byte, file->stream);
+    else file->position--;
+}
+
+bool writable(TextFile* file) {
+    return file != nullptr && file->writing && file->stream != nullptr;
+}
+
+}  // namespace
+
+TextFile* openTextFile(const char* name, const char* mode) {
+    const char* streamMode;
+    switch (mode[0]) {
+    case 'r': streamMode = "rbe"; break;
+    case 'w': streamMode = "wbe"; break;
+    case 'a': streamMode = "abe"; break;
+    default: return nullptr;
+    }
+    if (mode[1] != '\0' && (mode[1] != 't' || mode[2] != '\0')) return nullptr;
+    FILE* stream = std::fopen(hostPathOf(name).c_str(), streamMode);
+    if (stream == nullptr) return nullptr;
+    TextFile* file = newFile();
+    file->stream = stream;
+    file->writing = mode[0] != 'r';
+    return file;
+}
+
+TextFile* openMemoryFile(const char* data, size_t size) {
+    TextFile* file = newFile();
+    file->data = data;
+    file->size = size;
+    return file;
+}
+
+int closeTextFile(TextFile* file) {
+    if (file == nullptr) return -1;
+    unlinkFile(file);
+    bool good = !file->failed;
+    if (file->stream != nullptr && std::fclose(file->stream) != 0) good = false;
+    delete file;
+    return good ? 0 : -1;
+}
+
+int filePrintf(TextFile* file, const char* format, ...) {
+    if (!writable(file)) return -1;
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (length < 0) return -1;
+    const char* text = small;
+    std::vector<char> large;
+    if (static_cast<size_t>(length) >= sizeof small) {
+        large.resize(static_cast<size_t>(length) + 1);
+        va_start(args, format);
+        std::vsnprintf(large.data(), large.size(), format, args);
+        va_end(args);
+        text = large.data();
+    }
+    return writeText(file, text, static_cast<size_t>(length)) ? length : -1;
+}
+
+int filePuts(TextFile* file, const char* text) {
+    if (!writable(file)) return -1;
+    return writeText(file, text, std::strlen(text)) ? 0 : -1;
+}
+
+int flushTextFile(TextFile* file) {
+    if (!writable(file)) return -1;
+    if (std::fflush(file->stream) != 0) file->failed = true;
+    return file->failed ? -1 : 0;
+}
+
+char* readLine(TextFile* file, char* buffer, int size) {
+    if (file == nullptr || file->writing || size < 1) return nullptr;
+    int length = 0;
+    while (length < size - 1) {
+        int byte = readByte(file);
+        if (byte == END) break;
+        if (byte == '\r') {
+            int following = readByte(file);
+            if (following == '\n') byte = '\n';
+            else if (following != END) unreadByte(file, following);
+        }
+        buffer[length++] = static_cast<char>(byte);
+        if (byte == '\n') break;
+    }
+    buffer[length] = '\0';
+    return length == 0 && size > 1 ? nullptr : buffer;
+}
+
+long fileTell(TextFile* file) {
+    if (file == nullptr) return -1;
+    if (file->stream == nullptr) return static_cast<long>(file->position);
+    return std::ftell(file->stream);
+}
+
+int fileSeek(TextFile* file, long position) {
+    if (file == nullptr || position < 0) return -1;
+    if (file->stream == nullptr) {
+        if (static_cast<size_t>(position) > file->size) return -1;
+        file->position = static_cast<size_t>(position);
+    } else if (std::fseek(file->stream, position, SEEK_SET) != 0) {
+        return -1;
+    }
+    file->atEnd = false;
+    return 0;
+}
+
+bool fileAtEnd(TextFile* file) {
+    return file != nullptr && file->atEnd;
+}
+
+int fileExists(const char* name) {
+    struct stat info;
+    return stat(hostPathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+}
+
+int closeAllTextFiles() {
+    int result = 0;
+    while (openFiles != nullptr) {
+        if (closeTextFile(openFiles) != 0) result = -1;
+    }
+    return result;
+}
+
+void setTextFileWriteFault(long bytes) {
+    faultBytes = bytes < 0 ? -1 : bytes;
+}
