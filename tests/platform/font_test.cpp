@@ -1,6 +1,6 @@
 // Tests of text on our graphics device: the sizes the screen layouts allow, the erase bar that must cover
 // every character of every text style, measurement, justification and the bit-mapped font.
-#include "tests/platform/graphicstest.h"
+#include "platform/graphicstest.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/textscreen.h"
-#include "tests/platform/graphicstest.h"
+#include "platform/graphicstest.h"
 
 #include <cstring>
 

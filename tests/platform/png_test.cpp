@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/textscreen.h"
-#include "tests/platform/graphicstest.h"
+#include "platform/graphicstest.h"
 
 namespace {
 
