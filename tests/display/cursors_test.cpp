@@ -1,0 +1,363 @@
+// The cursor lines on the trace area, their readouts in both views, the panel highlight and the redraw service.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/state.h"
+#include "display/cursors.h"
+#include "display/screen.h"
+#include "display/spectrumdisplay.h"
+#include "display/text.h"
+#include "platform/graphics.h"
+#include "platform/options.h"
+
+namespace {
+
+constexpr int16_t LEFT = 1, RIGHT = -1, PAGE_UP = 10, PAGE_DOWN = -10;   // key steps as the keys pass them
+constexpr int16_t VOLTS1 = 6, TIME1 = 7, VOLTS2 = 8, TIME2 = 9;           // items; dB and Hz in the spectrum
+
+struct Pixel {
+    int x, y;
+};
+
+// A model 1 screen on the VGA adapter, headless, with the cursor panel set up and every line hidden.
+class CursorTest : public ::testing::Test {
+protected:
+    PlatformOptions savedOptions = platformOptions;
+
+    void SetUp() override {
+        platformOptions.headless = true;
+        platformOptions.adapter = "vga";
+        state.modelVariant = 1;
+        for (CursorLine& line : cursorLines) line.pos = -1;
+        startGraphics(0);
+        setupCursorPanel();
+    }
+
+    void TearDown() override {
+        closeGraphics();
+        platformOptions = savedOptions;
+    }
+
+    static std::vector<uint8_t> snapshot() {
+        ScreenImage image = currentScreen();
+        return std::vector<uint8_t>(image.pixels, image.pixels + image.width * image.height);
+    }
+
+    // Pixels of the trace area (in its own coordinates) that differ from an earlier snapshot.
+    static std::vector<Pixel> traceAreaChanges(const std::vector<uint8_t>& before) {
+        ScreenImage image = currentScreen();
+        const Viewport& area = viewports[TraceArea];
+        std::vector<Pixel> changes;
+        for (int y = area.top; y <= area.bottom; y++)
+            for (int x = area.left; x <= area.right; x++)
+                if (image.pixels[y * image.width + x] != before[y * image.width + x])
+                    changes.push_back({x - area.left, y - area.top});
+        return changes;
+    }
+
+    // The bands of the panel that carry the four line labels, as the user sees them. Erase bars and the
+    // cleared background are different palette entries of the same colour, so colours are compared.
+    static std::vector<uint32_t> labelBandColours() {
+        ScreenImage image = currentScreen();
+        const Viewport& panel = viewports[CursorPanel];
+        const int cellHeight = textStyles[panelTextStyle].cellHeight;
+        std::vector<uint32_t> colours;
+        for (int row : {3, 6, 9, 12})
+            for (int y = panel.top + row * cellHeight; y < panel.top + (row + 1) * cellHeight; y++)
+                for (int x = panel.left; x <= panel.right; x++)
+                    colours.push_back(image.palette[image.pixels[y * image.width + x]]);
+        return colours;
+    }
+
+    // True when every change lies on the line's row or column and there are at least minimum of them.
+    static bool changesOnlyOn(const std::vector<Pixel>& changes, int pos, bool vertical, size_t minimum) {
+        if (changes.size() < minimum) return false;
+        for (const Pixel& p : changes)
+            if ((vertical ? p.x : p.y) != pos) return false;
+        return true;
+    }
+};
+
+TEST_F(CursorTest, GeometryComesFromTheTraceArea) {
+    const struct {
+        int line;
+        int16_t from, to, minPos, maxPos, lineStyle, vertical;
+    } cases[] = {
+        {0, 0, 500, 0, 240, SOLID_LINE, 0},   {1, 0, 240, 0, 500, SOLID_LINE, 1},
+        {2, 0, 500, 0, 240, DASHED_LINE, 0},  {3, 0, 240, 0, 500, DASHED_LINE, 1},
+        {4, 90, 500, 0, 240, SOLID_LINE, 0},  {5, 0, 215, 90, 470, SOLID_LINE, 1},
+        {6, 90, 500, 0, 240, DASHED_LINE, 0}, {7, 0, 215, 90, 470, DASHED_LINE, 1},
+    };
+    for (const auto& c : cases) {
+        const CursorLine& line = cursorLines[c.line];
+        EXPECT_EQ(line.from, c.from) << c.line;
+        EXPECT_EQ(line.to, c.to) << c.line;
+        EXPECT_EQ(line.minPos, c.minPos) << c.line;
+        EXPECT_EQ(line.maxPos, c.maxPos) << c.line;
+        EXPECT_EQ(line.lineStyle, c.lineStyle) << c.line;
+        EXPECT_EQ(line.vertical, c.vertical) << c.line;
+    }
+}
+
+// One key step on a hidden line: it shows one step past its minimum, or stays hidden and draws nothing.
+TEST_F(CursorTest, AHiddenLineAppearsOneStepPastItsMinimum) {
+    const struct {
+        int16_t spectrum, item, keyStep, pos;   // pos after the step; below the minimum means hidden
+    } cases[] = {
+        {0, TIME1, RIGHT, 1},      {0, TIME1, LEFT, -1},      {0, VOLTS1, LEFT, 1},
+        {0, VOLTS2, RIGHT, -1},    {0, TIME2, PAGE_DOWN, 10}, {0, VOLTS1, PAGE_UP, 10},
+        {1, TIME1, RIGHT, 91},     {1, TIME2, LEFT, -1},      {1, VOLTS1, LEFT, 1},
+    };
+    for (const auto& c : cases) {
+        state.spectrumMode = c.spectrum;
+        setupCursorPanel();
+        CursorLine& line = cursorLines[c.item - 6 + 4 * c.spectrum];
+        line.pos = -1;
+        std::vector<uint8_t> before = snapshot();
+        adjustCursor(c.item, c.keyStep);
+        EXPECT_EQ(line.pos, c.pos) << c.spectrum << " " << c.item << " " << c.keyStep;
+        std::vector<Pixel> changes = traceAreaChanges(before);
+        if (c.pos < line.minPos)
+            EXPECT_TRUE(changes.empty()) << c.item;
+        else
+            EXPECT_TRUE(changesOnlyOn(changes, c.pos, line.vertical == 1, 50)) << c.item << " " << changes.size();
+    }
+}
+
+// A line walked down to its minimum, hidden, pushed further, and brought back, with the screen checked after
+// every step against the picture without lines.
+TEST_F(CursorTest, StepsBelowTheMinimumHideAndMovesLeaveNothingBehind) {
+    const struct {
+        int16_t spectrum, item, keyStep, pos;   // pos after the step
+    } steps[] = {
+        {0, TIME1, RIGHT, 1},  {0, TIME1, LEFT, 0},  {0, TIME1, LEFT, -1},  {0, TIME1, LEFT, -1},
+        {0, TIME1, RIGHT, 1},  {0, TIME1, LEFT, 0},  {0, TIME1, RIGHT, 1},  {0, TIME1, PAGE_UP, 1},
+        {0, TIME1, LEFT, 0},   {0, TIME1, LEFT, -1},
+        {0, VOLTS2, LEFT, 1},  {0, VOLTS2, RIGHT, 0}, {0, VOLTS2, PAGE_DOWN, 0}, {0, VOLTS2, RIGHT, -1},
+        {1, TIME2, RIGHT, 91}, {1, TIME2, LEFT, 90}, {1, TIME2, LEFT, 89},  {1, TIME2, LEFT, 89},
+    };
+    std::vector<uint8_t> bare[2];
+    for (int16_t view : {0, 1}) {
+        state.spectrumMode = view;
+        setupCursorPanel();
+        bare[view] = snapshot();
+    }
+    int16_t view = -1;
+    for (const auto& s : steps) {
+        if (s.spectrum != view) {
+            view = s.spectrum;
+            state.spectrumMode = view;
+            setupCursorPanel();
+        }
+        const CursorLine& line = cursorLines[s.item - 6 + 4 * view];
+        adjustCursor(s.item, s.keyStep);
+        EXPECT_EQ(line.pos, s.pos) << s.item << " " << s.keyStep;
+        std::vector<Pixel> changes = traceAreaChanges(bare[view]);
+        if (s.pos < line.minPos)
+            EXPECT_TRUE(changes.empty()) << s.item << " " << s.pos << " " << changes.size();
+        else
+            EXPECT_TRUE(changesOnlyOn(changes, s.pos, line.vertical == 1, 50)) << s.item << " " << s.pos;
+    }
+}
+
+TEST_F(CursorTest, MovesPastTheMaximumAreRefused) {
+    CursorLine& time1 = cursorLines[1];
+    time1.pos = 495;
+    adjustCursor(TIME1, PAGE_DOWN);
+    EXPECT_EQ(time1.pos, 495);
+    for (int i = 0; i < 5; i++) adjustCursor(TIME1, RIGHT);
+    EXPECT_EQ(time1.pos, 500);
+    adjustCursor(TIME1, RIGHT);
+    EXPECT_EQ(time1.pos, 500);
+    CursorLine& volts1 = cursorLines[0];
+    volts1.pos = 240;
+    adjustCursor(VOLTS1, LEFT);
+    EXPECT_EQ(volts1.pos, 240);
+}
+
+TEST_F(CursorTest, SignalReadoutsInEveryFormat) {
+    const struct {
+        int16_t voltScale, vertOffset, timeScale, timeDivisor;
+        int16_t volts1, time1, volts2, time2;   // line positions, -1 hidden
+        const char* texts[CURSOR_TEXT_COUNT];
+    } cases[] = {
+        // 1 V/div: row 0 is level 126, row 120 level -1; a line on row 0 counts as absent for delta V.
+        {3, 0, 9, 1, 0, -1, 120, -1, {"  2.930", "  0.00000", "- 0.023", "  0.00000", "  0.000", "  0.00000",
+                                      "     0.000"}},
+        // 200 us/div: 4000 ns a sample, column 250 is 1 ms.
+        {3, 0, 18, 1, -1, 250, -1, -1, {" 31.999", "  0.00100", " 31.999", "  0.00000", "  0.000", "  0.00000",
+                                        "     0.000"}},
+        // The same with an expansion by two halves the time.
+        {3, 0, 18, 2, -1, 250, -1, -1, {" 31.999", "  0.00050", " 31.999", "  0.00000", "  0.000", "  0.00000",
+                                        "     0.000"}},
+        // 500 us/div, columns 100 and 300; 100 mV/div rows 38 and 240 are 200 mV and -300 mV.
+        {6, 0, 16, 1, 38, 100, 240, 300, {"  0.200", "  0.00100", "- 0.300", "  0.00300", "  0.500", "  0.00200",
+                                          "   250.000"}},
+        // The second line above the first gives a negative difference; the slope stays a magnitude.
+        {6, 0, 16, 1, 240, 300, 38, 100, {"- 0.300", "  0.00300", "  0.200", "  0.00100", "- 0.500", "  0.00200",
+                                          "   250.000"}},
+        // The vertical position moves the level: row 120 with offset -10 is level 9.
+        {3, -10, 9, 1, 120, -1, -1, -1, {"  0.209", "  0.00000", " 31.999", "  0.00000", "  0.000", "  0.00000",
+                                         "     0.000"}},
+        // 100 s/div: 2 s a sample, brought to 10 us units before the product; column 250 is 500 s.
+        {3, 0, 0, 1, -1, 250, -1, 1, {" 31.999", "500.00000", " 31.999", "  2.00000", "  0.000", "498.00000",
+                                      "     0.000"}},
+        // 10 V/div rows 1 and 239 at 5 ms/div, columns 1 and 2: a slope whose product needs more than 32 bits.
+        {0, 0, 13, 1, 1, 1, 239, 2, {" 29.069", "  0.00010", "-29.534", "  0.00020", " 58.603", "  0.00010",
+                                     " 586030.000"}},
+        // At 2 ms/div the slope would not fit the value's text: it stops at the largest that does.
+        {0, 0, 14, 1, 1, 1, 239, 2, {" 29.069", "  0.00004", "-29.534", "  0.00008", " 58.603", "  0.00004",
+                                     " 999999.999"}},
+    };
+    for (const auto& c : cases) {
+        state.voltScale = c.voltScale;
+        state.vertOffset = c.vertOffset;
+        state.timeScale = c.timeScale;
+        state.timeDivisor = c.timeDivisor;
+        cursorLines[0].pos = c.volts1;
+        cursorLines[1].pos = c.time1;
+        cursorLines[2].pos = c.volts2;
+        cursorLines[3].pos = c.time2;
+        computeCursorReadouts();
+        for (int i = 0; i < CURSOR_TEXT_COUNT; i++)
+            EXPECT_STREQ(cursorText[i], c.texts[i]) << "case " << (&c - cases) << " value " << i;
+    }
+}
+
+TEST_F(CursorTest, SignalReadoutValuesKeepTheirUnits) {
+    state.voltScale = 3;
+    state.timeScale = 18;
+    cursorLines[0].pos = 0;
+    cursorLines[1].pos = 250;
+    computeCursorReadouts();
+    EXPECT_EQ(cursorVolts1, 2930);
+    EXPECT_EQ(cursorVolts2, 31999);
+    EXPECT_EQ(cursorTime1, 100);
+    EXPECT_EQ(cursorTime2, 0);
+}
+
+TEST_F(CursorTest, SpectrumReadoutsAtAKnownScale) {
+    state.spectrumMode = 1;
+    setupCursorPanel();
+    plotHeight = 214;
+    scaleUpperDb = 50;
+    const struct {
+        int16_t timeScale;
+        int16_t db1, hz1, db2, hz2;     // line positions
+        const char* texts[4];
+        int16_t cursorDb1;
+        int32_t cursorHz1;
+    } cases[] = {
+        // Half the sampling rate lies at column 470: 100 kHz at 250 us/div, a product beyond 32 bits.
+        {17, 107, 470, -1, 90, {" 25.00", "100000.00", "  0.00", "    0.00"}, 2500, 10000000},
+        // 1 ms/div: 25 kHz at the right, 12.5 kHz half way; the bottom row is the full span.
+        {15, 214, 280, 0, 89, {" 50.00", "12500.00", "  0.00", "    0.00"}, 5000, 1250000},
+        // 100 ms/div: the span is 250 Hz; column 91 is one of 380 steps.
+        {9, 1, 91, 240, 470, {"  0.23", "    0.65", " 56.07", "  250.00"}, 23, 65},
+    };
+    for (const auto& c : cases) {
+        state.timeScale = c.timeScale;
+        cursorLines[4].pos = c.db1;
+        cursorLines[5].pos = c.hz1;
+        cursorLines[6].pos = c.db2;
+        cursorLines[7].pos = c.hz2;
+        computeCursorReadouts();
+        for (int i = 0; i < 4; i++) EXPECT_STREQ(cursorText[i], c.texts[i]) << c.timeScale << " value " << i;
+        EXPECT_EQ(cursorDb1, c.cursorDb1) << c.timeScale;
+        EXPECT_EQ(cursorHz1, c.cursorHz1) << c.timeScale;
+    }
+}
+
+TEST_F(CursorTest, SampleIntervalsInNanoseconds) {
+    EXPECT_EQ(sampleIntervalNs[0], 2000000000u);
+    EXPECT_EQ(sampleIntervalNs[16], 10000u);
+    EXPECT_EQ(sampleIntervalNs[18], 4000u);
+}
+
+TEST_F(CursorTest, HighlightFollowsTheCursorItemsOnly) {
+    const struct {
+        int16_t item, highlighted;
+    } cases[] = {{6, 6}, {9, 9}, {5, 0}, {7, 7}, {10, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        highlightCursorItem(c.item);
+        EXPECT_EQ(cursorHighlighted, c.highlighted) << c.item;
+    }
+}
+
+// The labels look the same after a trip through the spectrum view as when drawn fresh with the same item.
+TEST_F(CursorTest, ALabelInvertedBeforeAViewChangeComesBackRightAfterIt) {
+    cursorLines[0].pos = 30;
+    state.selectedItem = VOLTS1;
+    redrawCursorPanel();
+    std::vector<uint32_t> fresh = labelBandColours();
+    EXPECT_EQ(cursorHighlighted, VOLTS1);
+    for (int16_t view : {1, 0}) {
+        state.spectrumMode = view;
+        state.redrawFlags = 4;
+        serviceRedrawFlags();
+        EXPECT_EQ(cursorHighlighted, VOLTS1) << view;
+    }
+    EXPECT_TRUE(labelBandColours() == fresh);
+}
+
+TEST_F(CursorTest, RedrawServicePutsLinesBackAndRecomputesReadouts) {
+    state.voltScale = 3;
+    cursorLines[0].pos = 0;
+    cursorLines[1].pos = 120;
+    cursorLines[3].pos = 300;
+    // Every graticule after the first is drawn by exclusive-or, as the ones below are.
+    drawGraticule();
+    redrawCursorPanel();
+    std::vector<uint8_t> withLines = snapshot();
+
+    // The trace area cleared: bit 8 brings the lines back as they were.
+    drawGraticule();
+    state.redrawFlags = 8;
+    serviceRedrawFlags();
+    EXPECT_EQ(state.redrawFlags, 0);
+    EXPECT_TRUE(traceAreaChanges(withLines).empty());
+
+    // A new scale: bit 1 recomputes the readouts without touching the lines.
+    state.voltScale = 4;
+    state.redrawFlags = 1;
+    serviceRedrawFlags();
+    EXPECT_EQ(state.redrawFlags, 0);
+    EXPECT_STREQ(cursorText[0], "  1.465");
+    EXPECT_TRUE(traceAreaChanges(withLines).empty());
+
+    // A view change on a cleared area: bit 4 redraws the panel with its lines, once.
+    drawGraticule();
+    state.redrawFlags = 8 | 4;
+    serviceRedrawFlags();
+    EXPECT_EQ(state.redrawFlags, 0);
+    EXPECT_TRUE(traceAreaChanges(withLines).empty());
+
+    // So does the panel redrawn by a rebuilt screen: the service that follows must not draw the lines again.
+    drawGraticule();
+    state.redrawFlags = 8;
+    redrawCursorPanel();
+    EXPECT_EQ(state.redrawFlags, 0);
+    EXPECT_TRUE(traceAreaChanges(withLines).empty());
+}
+
+TEST_F(CursorTest, ModelZeroHasNoCursors) {
+    cursorLines[1].pos = 100;
+    state.modelVariant = 0;
+    std::vector<uint8_t> before = snapshot();
+    std::strcpy(cursorText[0], "unchanged");
+    adjustCursor(TIME1, RIGHT);
+    drawAllCursors();
+    drawCursorLine(&cursorLines[1]);
+    computeCursorReadouts();
+    redrawCursorPanel();
+    state.redrawFlags = 8;
+    serviceRedrawFlags();
+    EXPECT_EQ(cursorLines[1].pos, 100);
+    EXPECT_EQ(state.redrawFlags, 8);
+    EXPECT_STREQ(cursorText[0], "unchanged");
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
