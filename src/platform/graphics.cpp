@@ -1,6 +1,6 @@
 // Our graphics device: adapter detection, the palette framebuffer, viewports, drawing state, bars and pixels.
 //
-// Index: standard palette - opening and closing - mode - viewport - drawing state - bars and pixels -
+// Index: standard palette - opening and closing - mode - viewport - drawing state - lines, bars and pixels -
 // the picture.
 #include <algorithm>
 #include <cstring>
@@ -20,6 +20,7 @@ static const unsigned linePatterns[] = {
     /* CENTER_LINE */ 0xF878,
     /* DASHED_LINE */ 0xF8F8,
 };
+static_assert(sizeof linePatterns / sizeof linePatterns[0] == USERBIT_LINE, "a pattern per predefined style");
 
 // --- Standard palette ----------------------------------------------------------------------------------------
 
