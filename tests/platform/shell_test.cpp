@@ -1,0 +1,79 @@
+// The command shell: a typed line runs with its output on the console, and "cd" moves the program itself.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+#include "platform/shell.h"
+#include "platform/textscreen.h"
+#include "support/run_program.h"
+
+namespace {
+
+std::string row(int r) {
+    std::string text(reinterpret_cast<const char*>(textScreen().cells[r]), TEXT_COLUMNS);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string currentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start = currentDirectory();
+        clearTextScreen();
+    }
+    void TearDown() override { EXPECT_EQ(chdir(start.c_str()), 0); }
+    std::string start;
+};
+
+TEST_F(Shell, ALineRunsAsTypedWithItsOutputAndErrorsOnTheConsole) {
+    EXPECT_EQ(runShellLine("echo one; echo two >&2; printf 'no end'"), 0);
+    EXPECT_EQ(row(0), "one");
+    EXPECT_EQ(row(1), "two");
+    EXPECT_EQ(row(2), "no end");
+    EXPECT_EQ(textScreen().cursorRow, 3);
+    EXPECT_EQ(runShellLine("exit 3"), 3);
+    EXPECT_EQ(runShellLine("kill -9 $$"), 128 + 9);
+    EXPECT_EQ(runShellLine("   "), 0);
+}
+
+TEST_F(Shell, TheCommandReadsNothingFromTheProgramsInput) {
+    EXPECT_EQ(runShellLine("cat; echo done"), 0);
+    EXPECT_EQ(row(0), "done");
+}
+
+TEST_F(Shell, CdChangesTheProgramsDirectoryAndBareCdGoesHome) {
+    std::string dir = makeTempDir();
+    EXPECT_EQ(runShellLine(("  cd   " + dir + "  ").c_str()), 0);
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(dir.c_str(), resolved), nullptr);
+    EXPECT_EQ(currentDirectory(), resolved);
+    EXPECT_EQ(runShellLine("pwd"), 0);
+    EXPECT_EQ(row(0), resolved);
+
+    EXPECT_EQ(runShellLine("cd /no/such/place"), 1);
+    EXPECT_EQ(currentDirectory(), resolved);
+    EXPECT_NE(row(1).find("/no/such/place"), std::string::npos);
+
+    const char* home = getenv("HOME");
+    if (home != nullptr && chdir(home) == 0) {
+        std::string homeResolved = currentDirectory();
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+        EXPECT_EQ(runShellLine("cd"), 0);
+        EXPECT_EQ(currentDirectory(), homeResolved);
+    }
+    rmdir(dir.c_str());
+}
+
+TEST_F(Shell, OnlyAWholeCdWordChangesDirectory) {
+    // "cdx" is a command of its own, not a cd: the shell reports it missing and the directory stays.
+    EXPECT_EQ(runShellLine("cdnothere_command_xyz"), 127);
+    EXPECT_EQ(currentDirectory(), start);
+}
+
+}  // namespace

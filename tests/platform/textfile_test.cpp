@@ -1,0 +1,188 @@
+// Text files: CR LF on writing, CR LF and LF on reading, long lines, positions, memory files and write errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/textfile.h"
+#include "support/run_program.h"
+
+namespace {
+
+class TextFiles : public ::testing::Test {
+protected:
+    void SetUp() override { dir = makeTempDir(); }
+    void TearDown() override {
+        setTextFileWriteFault(-1);
+        std::remove((dir + "/f.txt").c_str());
+    }
+    std::string path() const { return dir + "/f.txt"; }
+    std::string dir;
+};
+
+// Every line that readLine gives, in order, with a buffer of size bytes.
+std::vector<std::string> readAll(TextFile* file, int size) {
+    std::vector<std::string> lines;
+    std::vector<char> buffer(static_cast<size_t>(size));
+    while (readLine(file, buffer.data(), size) != nullptr) lines.emplace_back(buffer.data());
+    return lines;
+}
+
+TEST_F(TextFiles, EveryLineBreakIsWrittenAsCrLfAndAppendingAddsToTheEnd) {
+    TextFile* f = openTextFile(path().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePrintf(f, "S %05d\n%s", 12, "a\nb"), 11);
+    EXPECT_EQ(filePuts(f, "\n\nend"), 0);
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "S 00012\r\na\r\nb\r\n\r\nend");
+
+    f = openTextFile(path().c_str(), "at");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePuts(f, "+\n"), 0);
+    EXPECT_EQ(flushTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "S 00012\r\na\r\nb\r\n\r\nend+\r\n");
+    EXPECT_EQ(closeTextFile(f), 0);
+}
+
+TEST_F(TextFiles, ReadingAcceptsCrLfAndLfAndKeepsALoneCr) {
+    const std::string text = "one\r\ntwo\nthree\rx\r\n\nlast";
+    const std::vector<std::string> expected = {"one\n", "two\n", "three\rx\n", "\n", "last"};
+    TextFile* memory = openMemoryFile(text.data(), text.size());
+    EXPECT_EQ(readAll(memory, 172), expected);
+    EXPECT_TRUE(fileAtEnd(memory));
+    closeTextFile(memory);
+
+    std::FILE* raw = std::fopen(path().c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), raw);
+    std::fclose(raw);
+    TextFile* disk = openTextFile(path().c_str(), "r");
+    ASSERT_NE(disk, nullptr);
+    EXPECT_EQ(readAll(disk, 172), expected);
+    closeTextFile(disk);
+}
+
+TEST_F(TextFiles, ALineLongerThanTheBufferComesInPiecesAndCrLfNeverSplits) {
+    struct Case {
+        const char* text;
+        int size;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"abcdefg\r\nh", 4, {"abc", "def", "g\n", "h"}},
+        {"abc\r\nd", 4, {"abc", "\n", "d"}},   // the break falls on the buffer's edge: CR LF still reads as one
+        {"ab\r\nd", 4, {"ab\n", "d"}},
+        {"abc", 2, {"a", "b", "c"}},
+        {"\r", 4, {"\r"}},
+        {"ab\x1A" "cd", 10, {"ab"}},          // Ctrl-Z ends a DOS text file
+    };
+    for (const Case& c : cases) {
+        std::string text(c.text);
+        TextFile* f = openMemoryFile(text.data(), text.size());
+        EXPECT_EQ(readAll(f, c.size), c.pieces) << c.text;
+        closeTextFile(f);
+    }
+}
+
+TEST_F(TextFiles, TellAndSeekReturnToALine) {
+    const std::string text = "first\r\nsecond\r\nthird\r\n";
+    for (bool memory : {true, false}) {
+        TextFile* f;
+        if (memory) {
+            f = openMemoryFile(text.data(), text.size());
+        } else {
+            TextFile* w = openTextFile(path().c_str(), "w");
+            filePuts(w, "first\nsecond\nthird\n");
+            closeTextFile(w);
+            f = openTextFile(path().c_str(), "r");
+        }
+        ASSERT_NE(f, nullptr);
+        char line[32];
+        readLine(f, line, sizeof line);
+        long second = fileTell(f);
+        EXPECT_EQ(second, 7);
+        readAll(f, sizeof line);
+        EXPECT_TRUE(fileAtEnd(f));
+        EXPECT_EQ(fileSeek(f, second), 0);
+        EXPECT_FALSE(fileAtEnd(f));
+        ASSERT_NE(readLine(f, line, sizeof line), nullptr);
+        EXPECT_STREQ(line, "second\n");
+        if (memory) {
+            EXPECT_EQ(fileSeek(f, static_cast<long>(text.size()) + 1), -1);
+        }
+        EXPECT_EQ(fileSeek(f, -1), -1);
+        closeTextFile(f);
+    }
+}
+
+TEST_F(TextFiles, RefusedOpensAndWrongUses) {
+    EXPECT_EQ(openTextFile((dir + "/missing.txt").c_str(), "r"), nullptr);
+    EXPECT_EQ(openTextFile((dir + "/no/such/dir.txt").c_str(), "w"), nullptr);
+    EXPECT_EQ(openTextFile(path().c_str(), "r+"), nullptr);
+    EXPECT_EQ(openTextFile(path().c_str(), "x"), nullptr);
+    EXPECT_EQ(closeTextFile(nullptr), -1);
+
+    const char text[] = "x\n";
+    TextFile* memory = openMemoryFile(text, 2);
+    EXPECT_EQ(filePuts(memory, "y"), -1);
+    EXPECT_EQ(filePrintf(memory, "%d", 1), -1);
+    char tiny[1];
+    EXPECT_EQ(readLine(memory, tiny, 0), nullptr);
+    closeTextFile(memory);
+
+    TextFile* writer = openTextFile(path().c_str(), "w");
+    char line[8];
+    EXPECT_EQ(readLine(writer, line, sizeof line), nullptr);
+    closeTextFile(writer);
+
+    EXPECT_EQ(fileExists(path().c_str()), 1);
+    EXPECT_EQ(fileExists(dir.c_str()), 0);
+    EXPECT_EQ(fileExists((dir + "/missing.txt").c_str()), 0);
+}
+
+TEST_F(TextFiles, BackslashesSeparateDirectories) {
+    TextFile* f = openTextFile((dir + "\\f.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    filePuts(f, "x");
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "x");
+    EXPECT_EQ(fileExists((dir + "\\f.txt").c_str()), 1);
+}
+
+TEST_F(TextFiles, WriteErrorsAreReportedUpToTheClose) {
+    // A full disk that takes 5 more bytes: the second write is cut short and everything after fails.
+    TextFile* f = openTextFile(path().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    setTextFileWriteFault(5);
+    EXPECT_EQ(filePuts(f, "abc"), 0);
+    EXPECT_EQ(filePrintf(f, "%s\n", "de"), -1);
+    EXPECT_EQ(filePuts(f, "f"), -1);
+    EXPECT_EQ(flushTextFile(f), -1);
+    EXPECT_EQ(closeTextFile(f), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readFile(path()), "abcde");
+
+    // The real thing: the device that is always full fails at the flush or the close at the latest.
+    TextFile* full = openTextFile("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    filePuts(full, "record\n");
+    int flushed = flushTextFile(full);
+    int closed = closeTextFile(full);
+    EXPECT_EQ(flushed, -1);
+    EXPECT_EQ(closed, -1);
+}
+
+TEST_F(TextFiles, CloseAllClosesEveryOpenFileAndReportsAFailure) {
+    TextFile* a = openTextFile(path().c_str(), "w");
+    ASSERT_NE(a, nullptr);
+    filePuts(a, "kept\n");
+    EXPECT_EQ(closeAllTextFiles(), 0);
+    EXPECT_EQ(readFile(path()), "kept\r\n");
+
+    TextFile* b = openTextFile(path().c_str(), "w");
+    ASSERT_NE(b, nullptr);
+    setTextFileWriteFault(0);
+    filePuts(b, "lost");
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(closeAllTextFiles(), -1);
+}
+
+}  // namespace
