@@ -19,5 +19,12 @@ void parseCommandLine(int argc, char** argv, StartupOptions* opts);
 // leaves the basic model with the title as it stands.
 void chooseModel();
 
+// Everything after the model prompt up to the main loop: file names, analysis work areas, device, graphics,
+// SampleBuffer, panels, readouts, and the configuration named by -F. Ends the program on a fatal failure.
+void setUpInstrument(const StartupOptions& opts);
+
+// Gives back SampleBuffer and the analysis work areas after the main loop.
+void shutDownInstrument();
+
 // The whole program: start-up, main loop, shutdown. Returns (or exits with) the exit status.
 int runInstrument(int argc, char** argv);

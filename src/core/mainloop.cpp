@@ -1,0 +1,207 @@
+// The main acquisition-display loop: sweep set-up, reads, drawing, analysis, logging and the hold between sweeps.
+//
+// The loop polls and never sleeps. On a fast time base each pass reads, processes and draws a whole sweep; on a
+// slow one it draws only the samples the clock has made due, so the trace grows from left to right.
+#include "core/mainloop.h"
+
+#include "acquisition/device.h"
+#include "analysis/dsp.h"
+#include "analysis/measure.h"
+#include "analysis/spectrum.h"
+#include "core/keys.h"
+#include "core/runstats.h"
+#include "core/state.h"
+#include "display/cursors.h"
+#include "display/measuredisplay.h"
+#include "display/panel.h"
+#include "display/readouts.h"
+#include "display/screen.h"
+#include "display/spectrumdisplay.h"
+#include "display/trace.h"
+#include "files/logwriter.h"
+#include "files/timestamp.h"
+#include "platform/keyboard.h"
+
+int16_t running = 1;
+int16_t spectrumTogglePending = 0;
+
+namespace {
+
+enum Status : int16_t { WAIT_TRIG = 0, SWEEP = 1, CALC = 2, HOLD = 3, PAUSE = 4 };
+
+uint8_t* sampleWindow() {
+    return state.sampleBufferPtr + state.windowStart;
+}
+
+void redrawWholeTrace(uint16_t count) {
+    eraseTrace(500, 0);
+    plotTrace(sampleWindow(), static_cast<int16_t>(count), 0, 0);
+}
+
+void computeAndDrawSpectrum() {
+    showStatus(CALC);
+    computeSpectrum();
+    drawSpectrum();
+}
+
+// Going back to the signal view takes the signal sweep length again and a fresh graticule.
+void enterSignalView() {
+    state.pendingSweepLength = state.signalSweepLength;
+    state.sweepLength = static_cast<uint16_t>(state.signalSweepLength);
+    deviceSetSweepLength(state.sweepLength);
+    stopAverage();
+    drawScreenFrame(1);
+}
+
+void toggleView() {
+    state.redrawFlags |= 4;
+    spectrumTogglePending = 0;
+    state.spectrumMode = state.spectrumMode ? 0 : 1;
+}
+
+void setUpSweep() {
+    state.windowStart = computeWindowStart();
+    if (state.signalSweepLength != state.sweepSamples) {
+        state.signalSweepLength = state.sweepSamples;
+        state.pendingSweepLength = state.sweepSamples;
+    }
+    if (state.sweepLength != static_cast<uint16_t>(state.pendingSweepLength)) {
+        if (!state.spectrumMode) {
+            drawGraticule();
+            state.redrawFlags |= 8;
+        }
+        state.sweepLength = static_cast<uint16_t>(state.pendingSweepLength);
+        deviceSetSweepLength(state.sweepLength);
+    }
+    state.settingsChanged = 0;
+    if (!isFastTimeScale()) {
+        eraseTrace(500, 0);
+        resetCounters();
+    }
+    showStatus(state.triggerMode != 0 ? WAIT_TRIG : SWEEP);
+    deviceRestartSweep(state.triggerDelay);
+}
+
+void readFastSweep() {
+    timerStart();
+    state.samplesThisCall = deviceRead(state.sampleBufferPtr, state.sweepLength);
+    if (state.spectrumMode) {
+        computeAndDrawSpectrum();
+        if (!state.measurementsOff) measureSweep();
+        if (state.loggingOn) writeSpectrumRecord();
+    } else {
+        // Measurements see the samples as acquired, before any interpolation stretches the window.
+        if (!state.measurementsOff) measureSweep();
+        if (state.dspMode >= 1 && state.dspMode <= 4) applyDspMode(sampleWindow(), state.dspMode);
+        redrawWholeTrace(state.samplesThisCall);
+        state.samplesSoFar += state.samplesThisCall;
+        if (!state.measurementsOff) {
+            showStatus(CALC);
+            showMeasurements();
+        }
+    }
+    state.acqState = 1;
+    updateTimeStamp();
+}
+
+void readSlowSweep() {
+    uint16_t n = deviceRead(state.sampleBufferPtr + state.samplesSoFar, state.sweepLength - state.samplesSoFar);
+    state.samplesThisCall = n;
+    state.samplesToPlot = static_cast<int16_t>(n);
+    int32_t end = state.samplesSoFar + n;
+    // Samples before the window are stored but not drawn; the first drawn read may start inside its samples.
+    if (end > state.windowStart) {
+        if (state.samplesSoFar < state.windowStart) {
+            state.samplesToPlot = static_cast<int16_t>(end - state.windowStart);
+            state.samplesSoFar = static_cast<uint16_t>(state.windowStart);
+        }
+        plotTrace(sampleWindow(), state.samplesToPlot, static_cast<int16_t>(state.samplesSoFar - state.windowStart), 0);
+    }
+    state.samplesSoFar += state.samplesToPlot;
+    if (state.samplesSoFar < state.sweepLength) return;
+
+    state.acqState = 1;
+    timerStart();  // the hold counts from the end of a slow sweep
+    if (!state.measurementsOff) {
+        showStatus(CALC);
+        measureSweep();
+        showMeasurements();
+    }
+    updateTimeStamp();
+    if (state.spectrumMode) {
+        computeAndDrawSpectrum();
+        if (state.loggingOn) writeSpectrumRecord();
+    }
+}
+
+void endHold() {
+    state.acqState = 2;
+    state.settingsChanged = 1;
+    state.singleStepPending = 0;
+    if (state.holdFlags != 0) showStatus(PAUSE);
+    if (spectrumTogglePending) {
+        toggleView();
+        if (state.spectrumMode)
+            state.pendingSweepLength = state.spectrumSweepLength;
+        else
+            enterSignalView();
+    }
+    if (state.redrawFlags != 0) serviceRedrawFlags();
+}
+
+// Works on the frozen sweep while the display is paused.
+void runPausedBranch() {
+    if (state.pendingLogRequests != 0 && !state.spectrumMode) {
+        writeSnapshotRecord();
+        state.pendingLogRequests = 0;
+    }
+    // The spectrum needs a sweep of its own length; a shorter frozen sweep keeps the toggle pending.
+    if (spectrumTogglePending && state.sweepLength >= static_cast<uint16_t>(state.spectrumSweepLength)) {
+        toggleView();
+        serviceRedrawFlags();
+        if (state.spectrumMode) {
+            state.pendingSweepLength = state.spectrumSweepLength;
+            computeAndDrawSpectrum();
+        } else {
+            enterSignalView();
+            redrawWholeTrace(state.samplesThisCall);
+        }
+    }
+}
+
+void runAcquisitionPart() {
+    if (state.acqState < 0) showStatus(HOLD);
+    if (state.acqState == 2 && state.holdFlags != state.singleStepPending) {
+        runPausedBranch();
+        return;
+    }
+    if (state.settingsChanged) setUpSweep();
+    if (state.acqState >= 0) state.acqState = deviceStatus();
+    if (state.acqState == 0) showStatus(SWEEP);
+    if (state.acqState == 0) {
+        if (isFastTimeScale())
+            readFastSweep();
+        else
+            readSlowSweep();
+    }
+    if (state.acqState == 1) {
+        completedSweeps++;
+        if (state.loggingOn && !state.spectrumMode) writeSignalRecord();
+        state.acqState = -1;
+    }
+    uint16_t elapsed = timerElapsedMs();
+    if (state.acqState == -1 && elapsed > state.holdTimeMs) endHold();
+}
+
+}  // namespace
+
+void runLoopPass() {
+    if ((state.holdFlags & 128) == 0 && state.viewMode == 0) runAcquisitionPart();
+    while (keyWaiting()) handleKey(readKey());
+}
+
+void runMainLoop() {
+    running = 1;
+    spectrumTogglePending = 0;
+    while (running) runLoopPass();
+}

@@ -1,0 +1,139 @@
+// The main loop: sweeps on fast and slow time scales, the hold between them, pause, single step and the view
+// switch at sweep boundaries.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/instrument_fixture.h"
+#include "display/panel.h"
+#include "display/text.h"
+
+namespace {
+
+class LoopTest : public InstrumentTest {
+protected:
+    void SetUp() override { startInstrument(1); }
+
+    std::vector<uint8_t> traceAreaPixels() {
+        ScreenImage image = currentScreen();
+        const Viewport& v = viewports[TraceArea];
+        std::vector<uint8_t> pixels;
+        for (int y = v.top; y <= v.bottom; y++)
+            for (int x = v.left; x <= v.right; x++) pixels.push_back(image.pixels[y * image.width + x]);
+        return pixels;
+    }
+    // The rightmost trace-area column in which before and after differ, or -1.
+    int lastChangedColumn(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+        const Viewport& v = viewports[TraceArea];
+        int width = v.right - v.left + 1;
+        int last = -1;
+        for (size_t i = 0; i < before.size(); i++)
+            if (before[i] != after[i] && static_cast<int>(i % width) > last) last = static_cast<int>(i % width);
+        return last;
+    }
+};
+
+TEST_F(LoopTest, FastSweepsFollowOneAnotherAfterTheHoldTime) {
+    state.timeScale = 15;
+    state.settingsChanged = 1;
+    runSweeps(3);
+    EXPECT_EQ(completedSweeps, 3u);
+    EXPECT_EQ(state.samplesThisCall, 500);
+}
+
+TEST_F(LoopTest, HoldTimeZeroStartsTheNextSweepAtTheFirstTickOfTheTimer) {
+    state.timeScale = 15;
+    state.holdTimeMs = 0;
+    runSweeps(1);
+    ASSERT_EQ(state.acqState, -1);
+    // The hundredths clock moves every 10 ms; within that tick the hold goes on.
+    int passes = 0;
+    while (state.acqState == -1 && passes < 100) {
+        runLoopPass();
+        passes++;
+    }
+    EXPECT_NE(state.acqState, -1);
+    EXPECT_LE(passes, 11);
+}
+
+TEST_F(LoopTest, ASlowSweepGrowsFromTheLeftAndDrawsNothingBeforeTheWindow) {
+    state.timeScale = 10;           // 50 ms/div: one sample a millisecond
+    state.sweepDivisions = 12;
+    state.sweepSamples = 600;
+    state.viewLocation = 2;         // the window starts at sample 100
+    state.settingsChanged = 1;
+    runPasses(2);
+    std::vector<uint8_t> empty = traceAreaPixels();
+    while (state.samplesSoFar < 90) runLoopPass();
+    EXPECT_EQ(lastChangedColumn(empty, traceAreaPixels()), -1) << "drawn before the window";
+    while (state.samplesSoFar < 300) runLoopPass();
+    int reached = lastChangedColumn(empty, traceAreaPixels());
+    EXPECT_GE(reached, 190);
+    EXPECT_LE(reached, 201);
+    EXPECT_EQ(state.windowStart, 100);
+}
+
+TEST_F(LoopTest, PauseTakesEffectAtTheSweepBoundaryAndSingleStepRunsOneSweep) {
+    state.timeScale = 15;
+    runSweeps(1);
+    press(' ');
+    EXPECT_EQ(state.holdFlags, 1);
+    runPasses(2000);
+    EXPECT_EQ(state.acqState, 2);
+    uint32_t paused = completedSweeps;
+    runPasses(2000);
+    EXPECT_EQ(completedSweeps, paused);
+    EXPECT_EQ(statusIndex, 4);
+
+    press('S');
+    runPasses(2000);
+    EXPECT_EQ(completedSweeps, paused + 1);
+    EXPECT_EQ(state.singleStepPending, 0);
+    EXPECT_EQ(state.acqState, 2);
+
+    press(' ');
+    runSweeps(paused + 3);
+    EXPECT_EQ(completedSweeps, paused + 3);
+}
+
+TEST_F(LoopTest, TheViewSwitchesOnlyAtAHoldEndAndTheSpectrumSweepIsLonger) {
+    state.timeScale = 15;
+    runSweeps(1);
+    press('F');
+    EXPECT_EQ(state.spectrumMode, 0);
+    runSweeps(3);
+    EXPECT_EQ(state.spectrumMode, 1);
+    EXPECT_EQ(state.sweepLength, 1025);
+    press('F');
+    runSweeps(6);
+    EXPECT_EQ(state.spectrumMode, 0);
+    EXPECT_EQ(state.sweepLength, 500);
+}
+
+TEST_F(LoopTest, AToggleWhilePausedOnAShortSweepWaitsForTheDisplayToResume) {
+    state.timeScale = 15;
+    runSweeps(1);
+    press(' ');
+    runPasses(2000);
+    ASSERT_EQ(state.acqState, 2);
+    press('F');
+    runPasses(200);
+    EXPECT_EQ(state.spectrumMode, 0);
+    EXPECT_EQ(spectrumTogglePending, 1);
+    press(' ');
+    runSweeps(completedSweeps + 2);
+    EXPECT_EQ(state.spectrumMode, 1);
+    EXPECT_EQ(state.sweepLength, 1025);
+}
+
+TEST_F(LoopTest, WithMeasurementsOffTheStatusNeverShowsCalculating) {
+    state.measurementsOff = 1;
+    state.timeScale = 15;
+    for (int i = 0; i < 3000; i++) {
+        runLoopPass();
+        ASSERT_NE(statusIndex, 2);
+    }
+    EXPECT_GT(completedSweeps, 0u);
+}
+
+}  // namespace
