@@ -18,6 +18,7 @@ namespace {
 constexpr int EMPTY_POLLS_BEFORE_REST = 8;
 
 KeyScript script;
+bool scriptGiven;           // a script was played, even an empty one: standard input is then not read
 size_t scriptStep;          // the step the script is at
 uint64_t stepStartMs;       // program time at which that step became current
 int pendingScanCode = -1;   // the second half of an extended key already announced by a 0
@@ -160,6 +161,7 @@ int readKeyEcho() {
 
 void playKeyScript(const KeyScript& keys) {
     script = keys;
+    scriptGiven = true;
     scriptStep = 0;
     stepStartMs = programTimeMs();
 }
@@ -174,12 +176,13 @@ int playKeys(const char* text) {
 
 void startKeyboard() {
     runStarted = true;
-    readingStandardInput = !presenterHasDisplay() && script.steps.empty();
+    readingStandardInput = !presenterHasDisplay() && !scriptGiven;
     if (readingStandardInput) startStandardInput();
 }
 
 void resetKeyboard() {
     script.steps.clear();
+    scriptGiven = false;
     scriptStep = 0;
     pendingScanCode = -1;
     clearKeyQueue();

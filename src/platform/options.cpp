@@ -25,7 +25,6 @@ struct LongOption {
     const char* name;
     ValueRule rule;
     int (*apply)(const char* value);   // 0, or -1 when the value is bad; value is nullptr when none was given
-    const char* help;
 };
 
 int refuse(const char* option, const char* message) {
@@ -129,26 +128,18 @@ int applyHeap(const char* value) {
 }
 
 const LongOption longOptions[] = {
-    {.name = "headless", .rule = NO_VALUE, .apply = applyHeadless,
-     .help = "  no window: the console on standard output, keys from --keys or standard input"},
-    {.name = "keys", .rule = NEEDS_VALUE, .apply = applyKeys,
-     .help = "=SCRIPT  keys to type: characters, <Enter> <Esc> <Up> <F1>.. <wait MS> <shot FILE.png>"},
-    {.name = "keys-file", .rule = NEEDS_VALUE, .apply = applyKeysFile,
-     .help = "=FILE  a key script read from FILE (line breaks there type nothing)"},
-    {.name = "virtual-clock", .rule = OPTIONAL_VALUE, .apply = applyVirtualClock,
-     .help = "[=YYYY-MM-DDTHH:MM:SS]  a deterministic clock (default 2000-01-01T00:00:00)"},
-    {.name = "adapter", .rule = NEEDS_VALUE, .apply = applyAdapter,
-     .help = "=vga|ega|herc|none  the graphics adapter (default vga)"},
-    {.name = "scale", .rule = NEEDS_VALUE, .apply = applyScale,
-     .help = "=N  window pixels per screen pixel, 1..16 (default: fit the desktop)"},
-    {.name = "fullscreen", .rule = NO_VALUE, .apply = applyFullscreen, .help = "  the window fills the desktop"},
-    {.name = "phosphor", .rule = NEEDS_VALUE, .apply = applyPhosphor,
-     .help = "=white|green|amber  the colour of the monochrome screen"},
-    {.name = "heap", .rule = NEEDS_VALUE, .apply = applyHeap,
-     .help = "=BYTES  far heap size (default 655360)"},
-    {.name = "stats", .rule = NO_VALUE, .apply = applyStats, .help = "  report frame statistics at exit"},
-    {.name = "help", .rule = NO_VALUE, .apply = applyHelp, .help = "  this text"},
-    {.name = "version", .rule = NO_VALUE, .apply = applyVersion, .help = "  the program's version"},
+    {.name = "headless", .rule = NO_VALUE, .apply = applyHeadless},
+    {.name = "keys", .rule = NEEDS_VALUE, .apply = applyKeys},
+    {.name = "keys-file", .rule = NEEDS_VALUE, .apply = applyKeysFile},
+    {.name = "virtual-clock", .rule = OPTIONAL_VALUE, .apply = applyVirtualClock},
+    {.name = "adapter", .rule = NEEDS_VALUE, .apply = applyAdapter},
+    {.name = "scale", .rule = NEEDS_VALUE, .apply = applyScale},
+    {.name = "fullscreen", .rule = NO_VALUE, .apply = applyFullscreen},
+    {.name = "phosphor", .rule = NEEDS_VALUE, .apply = applyPhosphor},
+    {.name = "heap", .rule = NEEDS_VALUE, .apply = applyHeap},
+    {.name = "stats", .rule = NO_VALUE, .apply = applyStats},
+    {.name = "help", .rule = NO_VALUE, .apply = applyHelp},
+    {.name = "version", .rule = NO_VALUE, .apply = applyVersion},
 };
 
 int parseOne(const char* argument) {
@@ -223,8 +214,4 @@ int startPlatform() {
     if (!platformOptions.headless) openPresenter();
     startKeyboard();
     return 0;
-}
-
-void printPlatformHelp() {
-    for (const LongOption& option : longOptions) std::printf("  --%s%s\n", option.name, option.help);
 }

@@ -31,6 +31,3 @@ int parsePlatformOptions(int argc, char** argv);
 // script file is refused with a message on standard error naming the character offset: returns 2), window
 // unless headless, and the keyboard. Returns 0 when ready.
 int startPlatform();
-
-// Prints the long options with a line on each to standard output, for --help.
-void printPlatformHelp();

@@ -1,6 +1,7 @@
 // Standard input as the keyboard of a run without a window, with terminal raw mode and escape sequences.
 #include "platform/stdinkeys.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -33,7 +34,8 @@ int nextByte(int timeoutMs) {
     unsigned char byte;
     ssize_t got = read(STDIN_FILENO, &byte, 1);
     if (got == 1) return byte;
-    if (got < 0) return NO_BYTE;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return NO_BYTE;
+    // The end of a file or pipe, or a terminal that has gone away: no key will come any more.
     ended = true;
     return END_OF_INPUT;
 }
