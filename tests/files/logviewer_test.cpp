@@ -16,7 +16,10 @@ protected:
     void logRecords(const char* name, int count) {
         ASSERT_EQ(setLogFileName(name), 0);
         countLogRecords();
-        if (logFileKind == LOG_SINGLE) ASSERT_EQ(openLogFile(), 0);
+        // As the log key does: only a single file is opened; numbered files open per record.
+        if (logFileKind == LOG_SINGLE) {
+            ASSERT_EQ(openLogFile(), 0);
+        }
         for (int k = 0; k < count; k++) {
             state.timeScale = static_cast<int16_t>(10 + k % 8);
             state.triggerDelay = static_cast<int16_t>(k);

@@ -11,9 +11,6 @@
 
 namespace {
 
-const char* const INITIAL_FOOTER =
-    "Ac, Begin average, Connect, Dc, Erase, Freq., Log, dsP, eXpand, Menu,View, UP/DWN Select, L/R Adjust";
-
 // Samples 128, 129, 127 over and over: zero, one count above and one below.
 void fillPattern(std::vector<uint8_t>& samples, int count) {
     const uint8_t pattern[3] = {128, 129, 127};
