@@ -1,0 +1,73 @@
+// Opens the graphics screen headless on one adapter and model, from the display's power-on colours, and reads
+// back the framebuffer for the display tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "display/screen.h"
+#include "display/text.h"
+#include "platform/graphics.h"
+#include "platform/options.h"
+
+// Graphics start-up on a headless adapter ("vga", "ega" or "herc") for model variant `model`.
+inline void openDisplay(const char* adapter, int16_t model, int16_t blackBackground = 0) {
+    platformOptions.headless = true;
+    platformOptions.adapter = adapter;
+    state.modelVariant = model;
+    backgroundColor = 1;
+    gridColor = 7;
+    traceColor = 63;
+    panelTextColor = 63;
+    startGraphics(blackBackground);
+}
+
+// The framebuffer as palette indices, row by row.
+inline std::vector<uint8_t> screenPixels() {
+    const ScreenImage image = currentScreen();
+    return std::vector<uint8_t>(image.pixels, image.pixels + image.width * image.height);
+}
+
+inline int screenPixel(int x, int y) {
+    const ScreenImage image = currentScreen();
+    return image.pixels[y * image.width + x];
+}
+
+// A pixel of viewport vp, in coordinates relative to its top-left corner.
+inline int areaPixel(int16_t vp, int x, int y) {
+    return screenPixel(viewports[vp].left + x, viewports[vp].top + y);
+}
+
+struct ScreenPoint {
+    int x, y;
+};
+
+// Screen coordinates of every pixel that differs between two pictures of the same screen.
+inline std::vector<ScreenPoint> changedPixels(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+    const int width = currentScreen().width;
+    std::vector<ScreenPoint> changed;
+    for (size_t i = 0; i < before.size(); i++)
+        if (before[i] != after[i]) changed.push_back({static_cast<int>(i) % width, static_cast<int>(i) / width});
+    return changed;
+}
+
+inline bool insideViewport(int16_t vp, ScreenPoint p) {
+    const Viewport& v = viewports[vp];
+    return p.x >= v.left && p.x <= v.right && p.y >= v.top && p.y <= v.bottom;
+}
+
+inline std::string describe(const Viewport& v) {
+    return "(" + std::to_string(v.left) + ", " + std::to_string(v.top) + ")-(" + std::to_string(v.right) + ", " +
+           std::to_string(v.bottom) + ") clip " + std::to_string(v.clip);
+}
+
+// The 640x480 screen of model variant 1, opened afresh for every test.
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { openDisplay("vga", 1); }
+    void TearDown() override { closeGraphics(); }
+};

@@ -1,0 +1,174 @@
+// Graphics start-up: the viewport layout per adapter, the colour rules, the text styles, the frames and the
+// graticule, and the failure to open graphics.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "display/trace.h"
+#include "display_fixture.h"
+#include "support/run_program.h"
+
+namespace {
+
+TEST(ScreenLayout, ViewportsFollowTheResolutionOfEachAdapter) {
+    const struct {
+        const char* adapter;
+        int16_t flags;
+        Viewport expected[6];  // TraceArea .. MeasurementArea on model variant 1
+    } cases[] = {
+        {"vga", 0, {{69, 233, 569, 473, 1}, {3, 3, 636, 225, 1}, {3, 233, 65, 473, 1}, {450, 3, 636, 225, 1},
+                    {573, 233, 636, 473, 1}, {319, 33, 636, 185, 1}}},
+        {"ega", 4, {{69, 103, 569, 343, 1}, {3, 3, 636, 95, 1}, {3, 103, 65, 343, 1}, {450, 3, 636, 95, 1},
+                    {573, 103, 636, 343, 1}, {319, 21, 636, 80, 1}}},
+        {"herc", 4, {{109, 101, 609, 341, 1}, {3, 3, 716, 93, 1}, {3, 101, 105, 341, 1}, {490, 3, 716, 93, 1},
+                     {613, 101, 716, 341, 1}, {359, 21, 716, 78, 1}}},
+    };
+    for (const auto& c : cases) {
+        for (int16_t model = 0; model <= 1; model++) {
+            SCOPED_TRACE(std::string(c.adapter) + " model " + std::to_string(model));
+            openDisplay(c.adapter, model);
+            EXPECT_EQ(screenSizeFlags, c.flags);
+            EXPECT_EQ(traceWidth, 500);
+            EXPECT_EQ(traceHeight, 240);
+            for (int16_t vp = 0; vp < 6; vp++) {
+                const bool panel = vp == ParameterPanel || vp == CursorPanel;
+                const Viewport expected = (panel && model == 0) ? Viewport{0, 0, 0, 0, 0} : c.expected[vp];
+                EXPECT_EQ(describe(viewports[vp]), describe(expected)) << "viewport " << vp;
+            }
+            EXPECT_EQ(describe(viewports[FullScreen]), describe({0, 0, screenMaxX, screenMaxY, 1}));
+            closeGraphics();
+        }
+    }
+}
+
+TEST(ScreenLayout, ColoursAreClampedToTheModeAndTheBackgroundFallsBackToBlack) {
+    const struct {
+        const char* adapter;
+        int16_t black;
+        int16_t trace, grid, background;
+        uint32_t shownBackground;   // what palette entry 0 shows
+    } cases[] = {
+        {"vga", 0, 15, 7, 1, 0x0000AA},
+        {"vga", 1, 15, 7, 0, 0x000000},
+        {"ega", 1, 15, 7, 0, 0x000000},
+        {"herc", 0, 1, 1, 0, 0x000000},     // the background equals the trace colour: text falls back to 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.adapter) + (c.black ? " black" : ""));
+        openDisplay(c.adapter, 1, c.black);
+        EXPECT_EQ(traceColor, c.trace);
+        EXPECT_EQ(gridColor, c.grid);
+        EXPECT_EQ(backgroundColor, c.background);
+        EXPECT_EQ(panelTextColor, 63);
+        EXPECT_EQ(currentScreen().palette[0], c.shownBackground);
+        closeGraphics();
+    }
+}
+
+TEST(ScreenLayout, TextStylesFollowTheScreenSizeAndNeverMeasureZero) {
+    const struct {
+        int16_t flags;
+        int16_t font[3], size[3], drop[3];
+    } cases[] = {
+        {0, {TRIPLEX_FONT, COMPLEX_FONT, SMALL_FONT}, {2, 1, 4}, {4, 5, 2}},
+        {4, {SMALL_FONT, SMALL_FONT, SMALL_FONT}, {6, 4, 4}, {4, 2, 2}},
+        {1, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {3, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {5, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {7, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+    };
+    openDisplay("vga", 0);
+    for (const auto& c : cases) {
+        screenSizeFlags = c.flags;
+        measureTextStyles();
+        for (int s = 0; s < 3; s++) {
+            SCOPED_TRACE("flags " + std::to_string(c.flags) + " style " + std::to_string(s));
+            EXPECT_EQ(textStyles[s].font, c.font[s]);
+            EXPECT_EQ(textStyles[s].charSize, c.size[s]);
+            EXPECT_EQ(textStyles[s].fillDrop, c.drop[s]);
+            EXPECT_EQ(textStyles[s].vertJustify, TOP_TEXT);
+            EXPECT_GT(textStyles[s].cellWidth, 0);
+            EXPECT_GT(textStyles[s].cellHeight, 0);
+        }
+    }
+    closeGraphics();
+}
+
+TEST_F(DisplayTest, FramesLieOnePixelOutsideTheirRegions) {
+    for (int16_t vp : {TraceArea, ReadoutArea, ParameterPanel, CursorPanel}) {
+        const Viewport& v = viewports[vp];
+        EXPECT_EQ(screenPixel(v.left - 1, v.top - 1), gridColor) << vp;
+        EXPECT_EQ(screenPixel(v.right + 1, v.bottom + 1), gridColor) << vp;
+        EXPECT_EQ(screenPixel(v.left - 1, (v.top + v.bottom) / 2), gridColor) << vp;
+    }
+}
+
+TEST(ScreenFrame, ModelZeroFramesNoSidePanels) {
+    openDisplay("vga", 0);
+    EXPECT_EQ(screenPixel(2, 232), 0);      // where the parameter panel's frame would start
+    EXPECT_EQ(screenPixel(637, 240), 0);    // the cursor panel's right frame
+    EXPECT_EQ(screenPixel(68, 232), gridColor);
+    closeGraphics();
+}
+
+TEST_F(DisplayTest, GraticuleHasDivisionLinesAndCentreTicks) {
+    const struct {
+        int x, y;
+        bool set;
+    } points[] = {
+        {49, 0, true},   {49, 240, true}, {449, 100, true},  // vertical division lines
+        {0, 39, true},   {500, 199, true},                   // horizontal division lines
+        {9, 117, true},  {9, 121, true},  {9, 116, false}, {9, 122, false},   // a tick across the middle row
+        {247, 7, true},  {251, 7, true},  {246, 7, false}, {252, 7, false},   // a tick across the middle column
+        {10, 10, false}, {50, 40, false},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), p.set ? gridColor : 0) << p.x << ", " << p.y;
+}
+
+TEST_F(DisplayTest, GraticuleRedrawnByExclusiveOrCancelsItsCrossings) {
+    const struct {
+        int x, y;
+    } crossings[] = {{249, 119}, {49, 39}, {9, 119}, {49, 118}};
+    for (const auto& p : crossings) EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), gridColor) << p.x << ", " << p.y;
+    setColor(gridColor);
+    drawGraticule();
+    for (const auto& p : crossings) EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), 0) << p.x << ", " << p.y;
+    EXPECT_EQ(areaPixel(TraceArea, 9, 118), gridColor);     // a tick pixel off the line
+    EXPECT_EQ(areaPixel(TraceArea, 49, 100), gridColor);    // a line pixel off the ticks
+}
+
+TEST_F(DisplayTest, GraticuleLeavesTheRowAboveTheAreaAlone) {
+    clearDevice();
+    drawGraticule();
+    const Viewport& t = viewports[TraceArea];
+    for (int x = t.left; x <= t.right; x++) ASSERT_EQ(screenPixel(x, t.top - 1), 0) << x;
+    EXPECT_EQ(areaPixel(TraceArea, 0, 39), gridColor);
+}
+
+TEST_F(DisplayTest, GraticuleMarksEveryPlottedPositionEmpty) {
+    memset(plottedY, 17, sizeof plottedY);
+    drawGraticule();
+    for (int slot = 0; slot < TRACE_SLOTS; slot++)
+        for (int i = 0; i < TRACE_POSITIONS; i++) ASSERT_EQ(plottedY[slot][i], NO_POINT) << slot << " " << i;
+}
+
+TEST_F(DisplayTest, ScreenFrameTellsTheSpectrumThatTheAreaWasCleared) {
+    for (int16_t mode : {1, 2}) {
+        state.spectrumFrameDirty = 0;
+        drawScreenFrame(mode);
+        EXPECT_EQ(state.spectrumFrameDirty, 1) << mode;
+    }
+}
+
+TEST(ScreenStart, WithoutGraphicsTheProgramSaysSoAndHaltsWith255) {
+    const std::string dir = makeTempDir();
+    const ProgramRun run = runProgram({"--headless", "--adapter=none", "--keys=1x"}, dir);
+    EXPECT_EQ(run.status, 255) << run.err;
+    const std::string expected =
+        std::string("Graphics error: ") + graphicsErrorMessage(GR_NOT_DETECTED) + "\nPress any key to halt:";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
+}  // namespace
