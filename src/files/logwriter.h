@@ -30,7 +30,8 @@ void countLogRecords();
 // gives 0). LOG_REFUSED without a name; else 0.
 int16_t openLogFile();
 
-// Closes the single log if it is open (a second close does nothing). 0, or LOG_REFUSED without a name.
+// Closes the single log if it is open (a second close does nothing). 0; LOG_REFUSED without a name;
+// LOG_FAILED when what was last written could not reach the disk.
 int16_t closeLogFile();
 
 // Writes one record of the sweep (signal form) or of the spectrum (spectrum form) with the number
