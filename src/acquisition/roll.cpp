@@ -42,16 +42,19 @@ static uint16_t fillFromRead(uint16_t n, uint16_t* filled) {
 }
 
 // With the buffer full, the oldest rest samples drop out at the front and the newest rest of this read
-// (the last rest samples of n) join at the end, drawn at the right edge of the screen.
+// (the last rest samples of n) join at the end, drawn at the right edge of the window. A sweep shorter than
+// the screen (the expanded sweep modes with few divisions) rolls within its own length, its window at the
+// start of the buffer: a window of the last 500 samples would begin before the buffer does.
 static void rollInRead(uint16_t n, uint16_t rest) {
     uint8_t* buffer = state.sampleBufferPtr;
     uint16_t total = (uint16_t)state.sweepSamples;
-    state.windowStart = (int16_t)(total - SCREEN_SAMPLES);
+    uint16_t width = total < SCREEN_SAMPLES ? total : SCREEN_SAMPLES;
+    state.windowStart = (int16_t)(total - width);
     state.samplesSoFar = (uint16_t)(total - rest);
     std::memmove(buffer, buffer + rest, state.samplesSoFar);
     std::memcpy(buffer + state.samplesSoFar, rollArea + (n - rest), rest);
-    shiftTrace(SCREEN_SAMPLES, (int16_t)rest, 0);
-    plotTrace(buffer + state.windowStart, (int16_t)rest, (int16_t)(SCREEN_SAMPLES - rest), 0);
+    shiftTrace((int16_t)width, (int16_t)rest, 0);
+    plotTrace(buffer + state.windowStart, (int16_t)rest, (int16_t)(width - rest), 0);
 }
 
 void rollCapture() {
