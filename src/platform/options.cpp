@@ -186,7 +186,7 @@ int loadKeyScript() {
     KeyScriptError error;
     if (parseKeyScript(text.data(), text.size(), fromFile, &script, &error) != 0) {
         std::fprintf(stderr, "vantiko: key script%s%s: at character %zu: %s\n", fromFile ? " " : "",
-                     fromFile ? o.keyScriptFile : "", error.offset, error.message);
+                     fromFile ? o.keyScriptFile : "", error.offset + 1, error.message);
         return REFUSED;
     }
     playKeyScript(script);

@@ -28,6 +28,6 @@ extern PlatformOptions platformOptions;
 int parsePlatformOptions(int argc, char** argv);
 
 // Starts the platform as the options say: clock, heap cap, key script (a malformed script or an unreadable
-// script file is refused with a message on standard error naming the character offset: returns 2), window
-// unless headless, and the keyboard. Returns 0 when ready.
+// script file is refused with a message on standard error naming the character, counted from 1: returns 2),
+// window unless headless, and the keyboard. Returns 0 when ready.
 int startPlatform();

@@ -75,7 +75,7 @@ TEST_F(LongOptions, UnknownOptionsAndBadValuesAreRefusedWithTwo) {
 TEST(PlatformStart, AMalformedKeyScriptEndsTheProgramWithTwoNamingThePosition) {
     ProgramRun run = runProgram({"--headless", "--virtual-clock", "--keys=01<wait 5x>"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("at character 9"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("at character 10:"), std::string::npos) << run.err;
 
     std::string dir = makeTempDir();
     run = runProgram({"--headless", "--keys-file=" + dir + "/missing.keys"});
