@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/trace.h"
 #include "display_fixture.h"
@@ -137,6 +138,27 @@ TEST_F(DisplayTest, GraticuleRedrawnByExclusiveOrCancelsItsCrossings) {
     for (const auto& p : crossings) EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), 0) << p.x << ", " << p.y;
     EXPECT_EQ(areaPixel(TraceArea, 9, 118), gridColor);     // a tick pixel off the line
     EXPECT_EQ(areaPixel(TraceArea, 49, 100), gridColor);    // a line pixel off the ticks
+}
+
+TEST_F(DisplayTest, AHalfSizeTraceAreaKeepsTenDivisionsOfFiveTicks) {
+    traceWidth = 250;
+    traceHeight = 120;
+    clearDevice();
+    setColor(gridColor);
+    drawGraticule();
+    std::vector<int> columns, rows;
+    for (int x = 0; x <= 250; x++)
+        if (areaPixel(TraceArea, x, 10) == gridColor) columns.push_back(x);
+    for (int y = 0; y <= 120; y++)
+        if (areaPixel(TraceArea, 10, y) == gridColor) rows.push_back(y);
+    EXPECT_EQ(columns, (std::vector<int>{24, 49, 74, 99, 124, 149, 174, 199, 224}));
+    EXPECT_EQ(rows, (std::vector<int>{19, 39, 59, 79, 99}));
+    // Ticks every 5 pixels across the middle row (58..60) and every 4 down the middle column (123..125); every
+    // fifth falls on a division line and cancels there.
+    for (int i = 1; i <= 49; i++) EXPECT_EQ(areaPixel(TraceArea, 5 * i - 1, 58), i % 5 ? gridColor : 0) << i;
+    for (int j = 1; j <= 29; j++) EXPECT_EQ(areaPixel(TraceArea, 123, 4 * j - 1), j % 5 ? gridColor : 0) << j;
+    EXPECT_EQ(areaPixel(TraceArea, 4, 57), 0);
+    EXPECT_EQ(areaPixel(TraceArea, 122, 3), 0);
 }
 
 TEST_F(DisplayTest, GraticuleLeavesTheRowAboveTheAreaAlone) {
