@@ -47,5 +47,6 @@ int16_t showStatus(int16_t index);
 void highlightPanelItem(int16_t item);
 
 // Applies step -keyStep to the panel parameter of item (10..14) within its bounds and redraws the values.
-// probeFactor never goes below 1 and triggerDelay never below 0. Returns 0, or -1 for another item.
+// probeFactor never goes below 1; triggerDelay stays within 0..65535 without wrapping. Returns 0, or -1 for
+// another item.
 int16_t adjustPanelParameter(int16_t item, int16_t keyStep);
