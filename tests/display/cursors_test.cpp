@@ -1,7 +1,9 @@
 // The cursor lines on the trace area, their readouts in both views, the panel highlight and the redraw service.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
@@ -11,6 +13,7 @@
 #include "display/text.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -358,6 +361,88 @@ TEST_F(CursorTest, ModelZeroHasNoCursors) {
     EXPECT_EQ(state.redrawFlags, 8);
     EXPECT_STREQ(cursorText[0], "unchanged");
     EXPECT_EQ(snapshot(), before);
+}
+
+// --- The whole program ---------------------------------------------------------------------------------------
+
+// A screenshot read back as 0xRRGGBB values.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+};
+
+Picture readPicture(const std::string& file) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        picture.width = static_cast<int>(image.width);
+        picture.height = static_cast<int>(image.height);
+        picture.rgb = std::move(rgb);
+    }
+    png_image_free(&image);
+    return picture;
+}
+
+// The VGA trace area and the white of its lines.
+constexpr int AREA_LEFT = 69, AREA_TOP = 233;
+constexpr uint32_t WHITE = 0xFFFFFF;
+
+// Share of white pixels along a row (from x0 to x1) or a column (from y0 to y1) of the trace area.
+double whiteAlongRow(const Picture& picture, int row, int x0, int x1) {
+    int white = 0;
+    for (int x = x0; x <= x1; x++) white += picture.at(AREA_LEFT + x, AREA_TOP + row) == WHITE;
+    return static_cast<double>(white) / (x1 - x0 + 1);
+}
+
+double whiteAlongColumn(const Picture& picture, int column, int y0, int y1) {
+    int white = 0;
+    for (int y = y0; y <= y1; y++) white += picture.at(AREA_LEFT + column, AREA_TOP + y) == WHITE;
+    return static_cast<double>(white) / (y1 - y0 + 1);
+}
+
+// Model 1, keys only: each cursor of the signal view is moved, the view goes to the spectrum and its cursors are
+// moved, and back in the signal view its lines are where they were.
+TEST(CursorRun, EachCursorMovesInBothViewsAndTheLinesSurviveTheSwitches) {
+    std::string dir = makeTempDir();
+    auto repeat = [](const char* key, int count) {
+        std::string keys;
+        for (int i = 0; i < count; i++) keys += key;
+        return keys;
+    };
+    // Down six times selects item 6. PgUp moves a horizontal line down 10 rows, PgDn a vertical one right.
+    std::string keys = "1<wait 1500>" + repeat("<Down>", 6) + repeat("<PgUp>", 4) + "<Down>" + repeat("<PgDn>", 10) +
+                       "<Down>" + repeat("<PgUp>", 20) + "<Down>" + repeat("<PgDn>", 30) + "<wait 500><shot signal.png>" +
+                       "F<wait 3000>" + repeat("<Up>", 3) + repeat("<PgUp>", 5) + "<Down>" + repeat("<PgDn>", 20) +
+                       "<wait 500><shot spectrum.png>F<wait 3000><shot back.png><Esc>";
+    ProgramRun run = runProgram({"--headless", "--virtual-clock", "--keys=" + keys}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    for (const char* shot : {"signal.png", "back.png"}) {
+        Picture picture = readPicture(dir + "/" + shot);
+        ASSERT_EQ(picture.width, 640) << shot;
+        EXPECT_GT(whiteAlongRow(picture, 40, 0, 500), 0.9) << shot;        // volts 1, solid
+        EXPECT_GT(whiteAlongColumn(picture, 100, 0, 240), 0.9) << shot;    // time 1, solid
+        EXPECT_GT(whiteAlongRow(picture, 200, 0, 500), 0.4) << shot;       // volts 2, dashed
+        EXPECT_LT(whiteAlongRow(picture, 200, 0, 500), 0.9) << shot;
+        EXPECT_GT(whiteAlongColumn(picture, 300, 0, 240), 0.4) << shot;    // time 2, dashed
+        EXPECT_LT(whiteAlongRow(picture, 41, 0, 500), 0.2) << shot;        // nothing beside them
+        EXPECT_LT(whiteAlongColumn(picture, 101, 0, 240), 0.2) << shot;
+    }
+    Picture spectrum = readPicture(dir + "/spectrum.png");
+    ASSERT_EQ(spectrum.width, 640);
+    EXPECT_GT(whiteAlongRow(spectrum, 50, 90, 500), 0.9);          // dB 1, right of the scale labels
+    EXPECT_GT(whiteAlongColumn(spectrum, 290, 0, 215), 0.9);       // Hz 1, above the frequency labels
+    EXPECT_LT(whiteAlongColumn(spectrum, 100, 0, 215), 0.2);       // the signal view's lines are not shown
+    EXPECT_LT(whiteAlongRow(spectrum, 40, 90, 500), 0.2);
 }
 
 }  // namespace

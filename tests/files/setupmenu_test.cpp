@@ -337,4 +337,17 @@ TEST_F(SetupMenuTest, TheShellEditsTheLineBeforeRunningIt) {
     EXPECT_FALSE(fs::exists("wright"));
 }
 
+// The whole program in a headless run: the shell's output goes to standard output, and after EXIT the menu
+// takes its keys again (a configuration saved from it).
+TEST(SetupMenuRun, AScriptedShellLineShowsItsOutputAndExitReturnsToTheMenu) {
+    std::string dir = makeTempDir();
+    ProgramRun run = runProgram(
+        {"--headless", "--virtual-clock", "--keys=1<wait 1500>M9echo hi there<Enter>EXIT<Enter>"
+         "S<Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Bksp>AFTER<Enter>0<Esc>"},
+        dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("> echo hi there\nhi there\n> EXIT\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(fs::path(dir) / "AFTER.CFG"));
+}
+
 }  // namespace
