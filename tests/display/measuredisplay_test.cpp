@@ -1,0 +1,156 @@
+// The measurement display: its formats, the change keys that decide what is redrawn, and redrawing the texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "display/measuredisplay.h"
+#include "display/readoutarea.h"
+#include "display_fixture.h"
+
+namespace {
+
+class MeasureDisplayTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        setupReadoutArea();
+        startFromPowerOn();
+    }
+
+    // The display keeps its keys and texts for the whole run; each case starts from power-on.
+    void startFromPowerOn() {
+        for (int i = 0; i < MEASUREMENT_FIELD_COUNT; i++) {
+            lastShownKey[i] = 0;
+            measurementText[i][0] = '\0';
+            measurementValues[i].prevWidth = 0;
+        }
+        selectViewport(MeasurementArea);
+        clearViewport();
+    }
+
+    std::string text(int16_t field) const { return measurementText[field]; }
+};
+
+TEST_F(MeasureDisplayTest, EachValueHasItsFormat) {
+    state.vRms = 4.384f;
+    state.vPeak = 6.0947f;
+    state.vMin = -6.0947f;
+    state.vMedian = 0.012f;
+    state.frequency = 5.1234f;
+    state.period = 0.19518f;
+    showMeasurements();
+    const struct {
+        int16_t field;
+        const char* shown;
+    } cases[] = {
+        {MEASURE_VRMS, "  4.384"},  {MEASURE_VPP, "12.189"},        {MEASURE_VPEAK, "  6.095"},
+        {MEASURE_VMIN, " -6.095"},  {MEASURE_VDC, "  0.012"},       {MEASURE_FREQUENCY, "     5.12"},
+        {MEASURE_PERIOD, " 195.18"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(c.field), c.shown) << "field " << c.field;
+}
+
+TEST_F(MeasureDisplayTest, FieldsSitOnTheirCellsOfTheMeasurementGrid) {
+    const struct {
+        int16_t field;
+        int16_t col, row;
+    } cases[] = {{MEASURE_VRMS, 5, 0}, {MEASURE_VPP, 15, 0}, {MEASURE_VPEAK, 5, 1}, {MEASURE_VMIN, 5, 2},
+                 {MEASURE_VDC, 5, 3},  {MEASURE_FREQUENCY, 5, 4}, {MEASURE_PERIOD, 5, 5}};
+    const char* labels[] = {"Vrms", "Vpp", "Vpeak", "Vmin", "Vdc", "F(Hz)", "P(ms)"};
+    const int16_t labelCols[] = {0, 12, 0, 0, 0, 0, 0};
+    const int16_t labelRows[] = {0, 0, 1, 2, 3, 4, 5};
+    for (const auto& c : cases) {
+        EXPECT_EQ(measurementValues[c.field].col, c.col) << c.field;
+        EXPECT_EQ(measurementValues[c.field].row, c.row) << c.field;
+        EXPECT_EQ(measurementValues[c.field].style, 1) << c.field;
+        EXPECT_STREQ(measurementLabels[c.field].text, labels[c.field]);
+        EXPECT_EQ(measurementLabels[c.field].col, labelCols[c.field]) << c.field;
+        EXPECT_EQ(measurementLabels[c.field].row, labelRows[c.field]) << c.field;
+        EXPECT_EQ(measurementLabels[c.field].style, 1) << c.field;
+    }
+}
+
+// A value is redrawn only when its key (1 mV, 0.01 Hz, 0.1 ms) changed; otherwise the screen stays as it is.
+TEST_F(MeasureDisplayTest, ChangeKeysDecideWhatIsRedrawn) {
+    const struct {
+        const char* name;
+        float* value;
+        int16_t field;
+        float first, second;
+        const char* firstText;   // "" when the first value is not drawn
+        const char* secondText;
+        bool secondRedraws;
+    } cases[] = {
+        {"frequency 50.001 then 50.004", &state.frequency, MEASURE_FREQUENCY, 50.001f, 50.004f, "    50.00", "    50.00", false},
+        {"frequency 50.001 then 50.011", &state.frequency, MEASURE_FREQUENCY, 50.001f, 50.011f, "    50.00", "    50.01", true},
+        {"period below 0.1 ms", &state.period, MEASURE_PERIOD, 0.01234f, 0.01236f, "  12.34", "  12.34", false},
+        {"period by 0.1 ms", &state.period, MEASURE_PERIOD, 0.01234f, 0.01246f, "  12.34", "  12.46", true},
+        {"a first key of 0", &state.vMin, MEASURE_VMIN, 0.0004f, 0.0009f, "", "", false},
+        {"from a key of 0", &state.vMin, MEASURE_VMIN, 0.0004f, 0.0012f, "", "  0.001", true},
+        {"beyond 32 bits", &state.frequency, MEASURE_FREQUENCY, 1e30f, 2e30f, " 1000000015", " 1000000015", false},
+    };
+    for (const auto& c : cases) {
+        startFromPowerOn();
+        *c.value = c.first;
+        showMeasurements();
+        EXPECT_EQ(text(c.field), c.firstText) << c.name;
+        std::vector<uint8_t> before = screenPixels();
+        *c.value = c.second;
+        showMeasurements();
+        EXPECT_EQ(text(c.field), c.secondText) << c.name;
+        EXPECT_EQ(screenPixels() != before, c.secondRedraws) << c.name;
+        state.frequency = state.period = state.vMin = 0.0f;
+    }
+}
+
+TEST_F(MeasureDisplayTest, PeakToPeakFollowsBothExtremes) {
+    state.vPeak = 2.0f;
+    state.vMin = -1.0f;
+    showMeasurements();
+    EXPECT_EQ(text(MEASURE_VPP), " 3.000");
+    state.vPeak = 2.5f;
+    state.vMin = -0.5f;   // both moved, the difference did not
+    showMeasurements();
+    EXPECT_EQ(text(MEASURE_VPP), " 3.000");
+    EXPECT_EQ(text(MEASURE_VPEAK), "  2.500");
+    state.vMin = -1.5f;
+    showMeasurements();
+    EXPECT_EQ(text(MEASURE_VPP), " 4.000");
+}
+
+TEST_F(MeasureDisplayTest, SetValueKeepsElevenCharactersAndDrawsThem) {
+    setMeasurementValue(MEASURE_VDC, "123456789012345");
+    EXPECT_EQ(text(MEASURE_VDC), "12345678901");
+    EXPECT_GT(measurementValues[MEASURE_VDC].prevWidth, 0);
+    std::vector<uint8_t> drawn = screenPixels();
+    setMeasurementValue(MEASURE_VDC, "");
+    EXPECT_EQ(text(MEASURE_VDC), "");
+    EXPECT_NE(screenPixels(), drawn);
+}
+
+TEST_F(MeasureDisplayTest, RedrawShowsTheCurrentTextsAgain) {
+    state.vRms = 1.5f;
+    state.vPeak = 2.0f;
+    state.vMin = -2.0f;
+    state.vMedian = 0.25f;
+    state.frequency = 123.45f;
+    state.period = 0.0081f;
+    showMeasurements();
+    // Drawn once more over itself, each field erases the full width of its text, as every later redraw does.
+    redrawMeasurementValues();
+    std::vector<uint8_t> shown = screenPixels();
+    selectViewport(MeasurementArea);
+    clearViewport();
+    std::vector<uint8_t> cleared = screenPixels();
+    ASSERT_NE(cleared, shown);
+    // The keys did not change: showing the measurements again draws nothing ...
+    showMeasurements();
+    EXPECT_EQ(screenPixels(), cleared);
+    // ... the redraw brings every value back.
+    redrawMeasurementValues();
+    EXPECT_EQ(screenPixels(), shown);
+}
+
+}  // namespace

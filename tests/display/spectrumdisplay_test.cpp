@@ -1,0 +1,237 @@
+// The spectrum view: the adaptive scale, the curve and its erasure by exclusive-or, the labels and the cursor
+// lines put back after a rescale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/spectrum.h"
+#include "display/cursors.h"
+#include "display/spectrumdisplay.h"
+#include "display_fixture.h"
+
+namespace {
+
+class SpectrumDisplayTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        state.spectrumMode = 1;
+        initCursorGeometry();
+        for (CursorLine& line : cursorLines) line.pos = -1;
+        selectViewport(TraceArea);
+        clearViewport();
+        state.spectrumFrameDirty = 1;
+    }
+
+    // A spectrum falling evenly from peakDb at bin 0 to peakDb - spread at bin 126; bin 127 at the bottom too.
+    void setFalling(float peakDb, float spread) {
+        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = peakDb - spread * std::min(j, 126) / 126.0f;
+    }
+
+    void setFlat(float level) {
+        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = level;
+    }
+
+    // Draws, and tells whether the scale was rebuilt (it sets redrawFlags to 1).
+    bool draw() {
+        state.redrawFlags = 0;
+        drawSpectrum();
+        return state.redrawFlags == 1;
+    }
+
+    // The pixels of a rectangle of the trace area, row by row.
+    static std::vector<uint8_t> areaPixels(int left, int top, int right, int bottom) {
+        std::vector<uint8_t> out;
+        for (int y = top; y <= bottom; y++)
+            for (int x = left; x <= right; x++) out.push_back(static_cast<uint8_t>(areaPixel(TraceArea, x, y)));
+        return out;
+    }
+
+    // What the given texts look like at their places on an otherwise empty trace area.
+    struct Label {
+        int16_t x, y;
+        const char* text;
+    };
+    static std::vector<uint8_t> referenceLabels(const std::vector<Label>& labels, int left, int top, int right, int bottom) {
+        selectViewport(TraceArea);
+        clearViewport();
+        selectTextStyle(traceColor, 1);
+        for (const Label& l : labels) drawTextAt(l.x, l.y, l.text);
+        return areaPixels(left, top, right, bottom);
+    }
+
+    static int16_t letterHeight() {
+        selectTextStyle(traceColor, 1);
+        return static_cast<int16_t>(textHeight("W"));
+    }
+};
+
+TEST_F(SpectrumDisplayTest, LayoutOfTheStandardTraceArea) {
+    EXPECT_EQ(spectrumViewport, TraceArea);
+    EXPECT_EQ(plotHeight, 214);
+    EXPECT_EQ(labelBaseline, 240 - letterHeight() - 6);
+    EXPECT_EQ(spectrumRows[0], NO_CURVE_ROW);
+}
+
+// The scale grows at once and shrinks only after ten spectra that need less; a spread inside the band of the
+// current scale pauses the countdown.
+TEST_F(SpectrumDisplayTest, ScaleFollowsTheSpreadInStepsOf10Db) {
+    const struct {
+        float spread;
+        int repeat;
+        bool rescales;      // on the last of the repeats
+        float span;
+        int16_t hold;
+    } steps[] = {
+        {47.5f, 1, true, 50, 10},   // 47 dB: a 50 dB scale
+        {45.0f, 1, false, 50, 10},  {40.0f, 1, false, 50, 10}, {49.9f, 1, false, 50, 10},
+        {30.0f, 9, false, 50, 1},   // below 40: counts down
+        {44.0f, 1, false, 50, 1},   // back in the band: the countdown pauses
+        {30.0f, 1, true, 40, 10},   // the tenth spectrum below 40 rescales
+        {50.0f, 1, true, 60, 10},   // a spread at or above the scale rescales at once
+        {65.2f, 1, true, 70, 10},
+        {0.0f, 9, false, 70, 1},    {0.0f, 1, true, 10, 10},
+    };
+    for (size_t s = 0; s < std::size(steps); s++) {
+        for (int r = 0; r < steps[s].repeat; r++) {
+            setFalling(-3.0f, steps[s].spread);
+            bool rescaled = draw();
+            if (r + 1 < steps[s].repeat) continue;
+            EXPECT_EQ(rescaled, steps[s].rescales) << "step " << s;
+            EXPECT_EQ(scaleSpanDb, steps[s].span) << "step " << s;
+            EXPECT_EQ(scaleLabelDb, int16_t(steps[s].span)) << "step " << s;
+            EXPECT_EQ(scaleHold, steps[s].hold) << "step " << s;
+        }
+    }
+}
+
+TEST_F(SpectrumDisplayTest, ClearedAreaRestartsTheScale) {
+    setFalling(0.0f, 35.0f);
+    EXPECT_TRUE(draw());
+    EXPECT_FALSE(draw());
+    state.spectrumFrameDirty = 1;
+    EXPECT_TRUE(draw());
+    EXPECT_EQ(state.spectrumFrameDirty, 0);
+    EXPECT_EQ(scaleSpanDb, 40.0f);
+}
+
+TEST_F(SpectrumDisplayTest, StrongestOnTopAndTheSpanBelowOnTheBottomRow) {
+    setFalling(12.0f, 40.0f);   // a 50 dB scale: the weakest point lies 4/5 of the way down
+    draw();
+    EXPECT_EQ(maxBin, 0);
+    EXPECT_EQ(minBin, 126);
+    const struct {
+        int bin;
+        int row;
+    } cases[] = {{0, 0}, {63, 85}, {126, 171}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(spectrumRows[c.bin], c.row) << "bin " << c.bin;
+    }
+    // The first and the last point end a single line each; the points between are shared by two lines.
+    EXPECT_EQ(areaPixel(TraceArea, 90, 0), traceColor);
+    EXPECT_EQ(areaPixel(TraceArea, 468, 171), traceColor);
+}
+
+TEST_F(SpectrumDisplayTest, FlatSpectrumLiesOnRowZeroWithATenDbScale) {
+    setFlat(-20.0f);
+    spectrumValues[127] = -67.0f;   // takes part in the scale but is not drawn
+    draw();
+    EXPECT_EQ(minBin, 127);
+    EXPECT_EQ(scaleSpanDb, 50.0f);
+    setFlat(-20.0f);
+    state.spectrumFrameDirty = 1;
+    draw();
+    EXPECT_EQ(minBin, 0);   // ties keep the first entry
+    EXPECT_EQ(maxBin, 0);
+    EXPECT_EQ(scaleSpanDb, 10.0f);
+    for (int x = 90; x <= 468; x++) {
+        for (int y = 1; y < plotHeight - 2; y++) ASSERT_EQ(areaPixel(TraceArea, x, y), 0) << x << ", " << y;
+    }
+    EXPECT_EQ(areaPixel(TraceArea, 100, 0), traceColor);
+}
+
+// A curve drawn over the previous one takes it away: the picture is that of the new curve alone.
+TEST_F(SpectrumDisplayTest, NewCurveReplacesTheOldOne) {
+    setFalling(0.0f, 44.0f);
+    draw();
+    for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = -22.0f + 21.0f * std::sin(j / 7.0f);
+    ASSERT_FALSE(draw());
+    std::vector<uint8_t> replaced = screenPixels();
+    state.spectrumFrameDirty = 1;
+    ASSERT_TRUE(draw());
+    EXPECT_EQ(screenPixels(), replaced);
+}
+
+TEST_F(SpectrumDisplayTest, LevelLabelsShowTheScale) {
+    setFalling(0.0f, 47.0f);
+    draw();
+    int16_t h = letterHeight();
+    std::vector<uint8_t> shown = areaPixels(0, 0, 60, plotHeight);
+    std::vector<uint8_t> expected =
+        referenceLabels({{5, 0, "0dB"}, {5, int16_t(labelBaseline - h / 2), "- 50"}, {5, int16_t((labelBaseline - h) / 2), "- 25"}},
+                        0, 0, 60, plotHeight);
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(SpectrumDisplayTest, SpanLabelIsHalfTheSampleRate) {
+    const struct {
+        int16_t timeScale;
+        const char* label;
+    } cases[] = {{17, "100000"}, {15, "25000"}, {9, "  250"}};
+    for (const auto& c : cases) {
+        state.timeScale = c.timeScale;
+        state.dspMode = 1;   // the divisor of the DSP modes does not change the span
+        state.timeDivisor = 2;
+        setFlat(0.0f);
+        state.spectrumFrameDirty = 1;
+        draw();
+        int16_t labelTop = static_cast<int16_t>(labelBaseline + 1);
+        // Compared below the frequency axis and its ticks, which the labels may reach into.
+        int top = std::max(labelTop, static_cast<int16_t>(plotHeight + 4));
+        int bottom = viewports[TraceArea].bottom - viewports[TraceArea].top;
+        std::vector<uint8_t> shown = areaPixels(60, top, 500, bottom);
+        std::vector<uint8_t> expected = referenceLabels({{70, labelTop, "D.C."}, {421, labelTop, c.label}}, 60, top, 500, bottom);
+        EXPECT_EQ(shown, expected) << c.label;
+    }
+}
+
+TEST_F(SpectrumDisplayTest, AxesAndTicksCrossByExclusiveOr) {
+    setFalling(0.0f, 20.0f);
+    draw();
+    int axisY = plotHeight + 1;
+    EXPECT_EQ(areaPixel(TraceArea, 200, axisY), traceColor);      // frequency axis
+    EXPECT_EQ(areaPixel(TraceArea, 89, 100), traceColor);         // level axis
+    EXPECT_EQ(areaPixel(TraceArea, 165, axisY), 0);               // a tick crossing the axis clears it
+    EXPECT_EQ(areaPixel(TraceArea, 165, axisY + 2), traceColor);  // and shows below it
+    EXPECT_EQ(areaPixel(TraceArea, 87, 1 + plotHeight / 4), traceColor);   // level tick
+    EXPECT_EQ(areaPixel(TraceArea, 472, axisY), 0);
+}
+
+TEST_F(SpectrumDisplayTest, CursorLinesComeBackAfterARescaleOnly) {
+    cursorLines[4].pos = 120;   // the first decibel line
+    setFlat(-10.0f);
+    ASSERT_TRUE(draw());
+    EXPECT_EQ(areaPixel(TraceArea, 300, 120), traceColor);
+    EXPECT_EQ(cursorsNeedRedraw, 0);
+    ASSERT_FALSE(draw());
+    EXPECT_EQ(areaPixel(TraceArea, 300, 120), traceColor);
+}
+
+// Spectra read back from a log may hold anything; the display must stay able to take its curve away.
+TEST_F(SpectrumDisplayTest, HostileValuesStayOnTheScreen) {
+    setFlat(-50.0f);
+    spectrumValues[10] = 1e30f;
+    spectrumValues[20] = NAN;
+    spectrumValues[30] = -1e30f;
+    draw();
+    for (int i = 0; i < SPECTRUM_POINTS; i++) EXPECT_LT(spectrumRows[i], NO_CURVE_ROW) << i;
+    setFlat(-50.0f);
+    state.spectrumFrameDirty = 1;
+    draw();
+    EXPECT_EQ(scaleSpanDb, 10.0f);
+}
+
+}  // namespace
