@@ -27,8 +27,6 @@
 
 namespace {
 
-enum Status : int16_t { PAUSE = 4, LOG_VIEW = 5, ROLL_MODE = 6, SETUP_MODE = 7 };
-
 // The highest time scale the tables hold, whatever limit the device left in maxTimeScale.
 constexpr int16_t LAST_TIME_SCALE = TIME_SCALE_COUNT - 1;
 
@@ -87,7 +85,7 @@ void showViewRecord(bool stepping) {
 
 void enterViewMode() {
     state.viewMode = 1;
-    showStatus(LOG_VIEW);
+    showStatus(STATUS_LOG_VIEW);
     state.holdFlags |= 1;
 
     ViewModeSave& save = state.viewModeSave;
@@ -140,7 +138,7 @@ void leaveViewMode() {
     else
         clearTraceArea();
     // The display stays paused on leaving until space is pressed.
-    showStatus(PAUSE);
+    showStatus(STATUS_PAUSE);
     redrawParameterPanel();
 }
 
@@ -151,7 +149,7 @@ void leaveViewMode() {
 void pressSpace() {
     state.holdFlags ^= 1;
     if (state.holdFlags & 1) {
-        showStatus(PAUSE);
+        showStatus(STATUS_PAUSE);
     } else if (!state.spectrumMode) {
         clearTraceArea();
         state.redrawFlags |= 8;
@@ -166,8 +164,8 @@ void pressLog() {
     }
     state.loggingOn = state.loggingOn ? 0 : 1;
     if (state.loggingOn) {
-        if (logFileKind == LOG_SINGLE) openLogFile();
         showDiskLog();
+        if (logFileKind == LOG_SINGLE) noteLogResult(openLogFile());
     } else {
         closeLogFile();
         clearLogIndicator();
@@ -175,7 +173,7 @@ void pressLog() {
 }
 
 void pressMenu() {
-    showStatus(SETUP_MODE);
+    showStatus(STATUS_SETUP);
     if (state.loggingOn == 1) stopLogging();
     state.settingsChanged = 1;
     if (state.spectrumMode) {
@@ -186,7 +184,7 @@ void pressMenu() {
     }
     resetCounters();
     runSetupMenu();
-    showStatus(PAUSE);
+    showStatus(STATUS_PAUSE);
 }
 
 void pressDspMode() {
@@ -221,7 +219,7 @@ void pressExpand() {
 }
 
 void pressRoll() {
-    showStatus(ROLL_MODE);
+    showStatus(STATUS_ROLL);
     clearTraceArea();
     resetCounters();
     rollCapture();
@@ -428,12 +426,26 @@ void resetCounters() {
     state.samplesSoFar = 0;
 }
 
+void noteLogResult(int16_t result) {
+    static bool failing = false;
+    if (result < 0) {
+        setReadoutLabel(9, "Log Fail");
+        failing = true;
+    } else if (failing) {
+        showDiskLog();
+        failing = false;
+    }
+}
+
 void writeSnapshotRecord() {
-    if (logFileKind == LOG_SINGLE) openLogFile();
     showDiskLog();
-    writeSignalRecord();
+    int16_t result = logFileKind == LOG_SINGLE ? openLogFile() : 0;
+    if (result == 0) result = writeSignalRecord();
     closeLogFile();
-    clearLogIndicator();
+    if (result < 0)
+        setReadoutLabel(9, "Log Fail");
+    else
+        clearLogIndicator();
 }
 
 void adjustSelectedItem(int16_t step) {

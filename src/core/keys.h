@@ -12,5 +12,10 @@ void adjustSelectedItem(int16_t step);
 // Sets samplesThisCall and samplesSoFar to 0 together.
 void resetCounters();
 
-// Writes one signal record of the frozen sweep, with the "Disk Log" indicator shown while it is written.
+// Writes one signal record of the frozen sweep, with the "Disk Log" indicator shown while it is written; a
+// record that could not be written leaves "Log Fail" showing.
 void writeSnapshotRecord();
+
+// Shows on the disk-log indicator whether the log is really being written: "Log Fail" after a result below
+// 0 from opening or writing the log, "Disk Log" again once a record goes through.
+void noteLogResult(int16_t result);

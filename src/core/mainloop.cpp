@@ -27,8 +27,6 @@ int16_t spectrumTogglePending = 0;
 
 namespace {
 
-enum Status : int16_t { WAIT_TRIG = 0, SWEEP = 1, CALC = 2, HOLD = 3, PAUSE = 4 };
-
 uint8_t* sampleWindow() {
     return state.sampleBufferPtr + state.windowStart;
 }
@@ -39,7 +37,7 @@ void redrawWholeTrace(uint16_t count) {
 }
 
 void computeAndDrawSpectrum() {
-    showStatus(CALC);
+    showStatus(STATUS_CALC);
     computeSpectrum();
     drawSpectrum();
 }
@@ -78,7 +76,7 @@ void setUpSweep() {
         eraseTrace(500, 0);
         resetCounters();
     }
-    showStatus(state.triggerMode != 0 ? WAIT_TRIG : SWEEP);
+    showStatus(state.triggerMode != 0 ? STATUS_WAIT_TRIG : STATUS_SWEEP);
     deviceRestartSweep(state.triggerDelay);
 }
 
@@ -88,7 +86,7 @@ void readFastSweep() {
     if (state.spectrumMode) {
         computeAndDrawSpectrum();
         if (!state.measurementsOff) measureSweep();
-        if (state.loggingOn) writeSpectrumRecord();
+        if (state.loggingOn) noteLogResult(writeSpectrumRecord());
     } else {
         // Measurements see the samples as acquired, before any interpolation stretches the window.
         if (!state.measurementsOff) measureSweep();
@@ -96,7 +94,7 @@ void readFastSweep() {
         redrawWholeTrace(state.samplesThisCall);
         state.samplesSoFar += state.samplesThisCall;
         if (!state.measurementsOff) {
-            showStatus(CALC);
+            showStatus(STATUS_CALC);
             showMeasurements();
         }
     }
@@ -123,14 +121,14 @@ void readSlowSweep() {
     state.acqState = 1;
     timerStart();  // the hold counts from the end of a slow sweep
     if (!state.measurementsOff) {
-        showStatus(CALC);
+        showStatus(STATUS_CALC);
         measureSweep();
         showMeasurements();
     }
     updateTimeStamp();
     if (state.spectrumMode) {
         computeAndDrawSpectrum();
-        if (state.loggingOn) writeSpectrumRecord();
+        if (state.loggingOn) noteLogResult(writeSpectrumRecord());
     }
 }
 
@@ -138,7 +136,7 @@ void endHold() {
     state.acqState = 2;
     state.settingsChanged = 1;
     state.singleStepPending = 0;
-    if (state.holdFlags != 0) showStatus(PAUSE);
+    if (state.holdFlags != 0) showStatus(STATUS_PAUSE);
     if (spectrumTogglePending) {
         toggleView();
         if (state.spectrumMode)
@@ -170,14 +168,14 @@ void runPausedBranch() {
 }
 
 void runAcquisitionPart() {
-    if (state.acqState < 0) showStatus(HOLD);
+    if (state.acqState < 0) showStatus(STATUS_HOLD);
     if (state.acqState == 2 && state.holdFlags != state.singleStepPending) {
         runPausedBranch();
         return;
     }
     if (state.settingsChanged) setUpSweep();
     if (state.acqState >= 0) state.acqState = deviceStatus();
-    if (state.acqState == 0) showStatus(SWEEP);
+    if (state.acqState == 0) showStatus(STATUS_SWEEP);
     if (state.acqState == 0) {
         if (isFastTimeScale())
             readFastSweep();
@@ -186,7 +184,7 @@ void runAcquisitionPart() {
     }
     if (state.acqState == 1) {
         completedSweeps++;
-        if (state.loggingOn && !state.spectrumMode) writeSignalRecord();
+        if (state.loggingOn && !state.spectrumMode) noteLogResult(writeSignalRecord());
         state.acqState = -1;
     }
     uint16_t elapsed = timerElapsedMs();
