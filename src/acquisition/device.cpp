@@ -121,7 +121,17 @@ uint16_t deviceRead(uint8_t* buffer, uint16_t count) {
     // Only whole intervals are paid out; what is left of the elapsed time counts toward the next read.
     advanceSampleClock(due * intervalMs);
     if (due == 0) return 0;
-    return simulateSweep(buffer, (uint16_t)due);
+    bool starting = state.sweepStartPending != 0;
+    uint32_t waitStartMs = readMsInMinute();
+    uint16_t n = simulateSweep(buffer, (uint16_t)due);
+    // The instrument takes no samples while it waits for its trigger: the time the wait took moves the sample
+    // clock on, so it is not paid out afterwards as a burst of samples.
+    if (starting) {
+        uint32_t nowMs = readMsInMinute();
+        if (nowMs < waitStartMs) nowMs += MS_PER_MINUTE;
+        advanceSampleClock(nowMs - waitStartMs);
+    }
+    return n;
 }
 
 void timerStart() {
