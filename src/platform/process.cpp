@@ -40,6 +40,9 @@ int registerExitHandler(void (*fn)()) {
         std::atexit(shutDownAtLibraryExit);
         shutdownHookInstalled = true;
     }
+    // Start-up registers its handlers each time the instrument is set up; each still runs once at exit.
+    for (int i = 0; i < handlerCount; i++)
+        if (handlers[i] == fn) return 0;
     if (handlerCount == EXIT_HANDLER_LIMIT) return -1;
     handlers[handlerCount++] = fn;
     return 0;

@@ -3,8 +3,8 @@
 
 constexpr int EXIT_HANDLER_LIMIT = 64;
 
-// Registers fn to run at exit; handlers run in reverse order of registration. Returns 0, or -1 when
-// EXIT_HANDLER_LIMIT handlers are registered already.
+// Registers fn to run at exit; handlers run in reverse order of registration, and a handler registered again
+// keeps its first place. Returns 0, or -1 when EXIT_HANDLER_LIMIT handlers are registered already.
 int registerExitHandler(void (*fn)());
 
 // Runs the exit handlers (each once; a handler that calls exitProgram again only changes the status, the

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/process.h"
 #include "platform/textfile.h"
@@ -49,13 +50,30 @@ TEST(ExitHandlers, ReturningFromMainRunsThemToo) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(4), "^b a $");
 }
 
+template <int N>
+void quietHandler() {}
+
+template <int... N>
+bool registerQuietHandlers(std::integer_sequence<int, N...>) {
+    return ((registerExitHandler(quietHandler<N>) == 0) && ...);
+}
+
 TEST(ExitHandlers, TheTableTakesItsLimitAndRefusesOneMore) {
     auto run = [] {
-        for (int i = 0; i < EXIT_HANDLER_LIMIT; i++)
-            if (registerExitHandler(sayA) != 0) exitProgram(1);
+        if (!registerQuietHandlers(std::make_integer_sequence<int, EXIT_HANDLER_LIMIT>{})) exitProgram(1);
         exitProgram(registerExitHandler(sayB) == -1 ? 9 : 2);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(9), "");
+}
+
+TEST(ExitHandlers, AHandlerRegisteredAgainKeepsItsPlaceAndRunsOnce) {
+    auto run = [] {
+        registerExitHandler(sayA);
+        registerExitHandler(sayB);
+        registerExitHandler(sayA);
+        exitProgram(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^b a $");
 }
 
 TEST(ExitHandlers, OpenFilesAreFlushedAndClosedAtExit) {
