@@ -1,6 +1,7 @@
 // The spectrum view: the adaptive scale, the curve and its erasure by exclusive-or, the labels and the cursor
 // lines put back after a rescale.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "display/cursors.h"
 #include "display/spectrumdisplay.h"
 #include "display_fixture.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -232,6 +234,59 @@ TEST_F(SpectrumDisplayTest, HostileValuesStayOnTheScreen) {
     state.spectrumFrameDirty = 1;
     draw();
     EXPECT_EQ(scaleSpanDb, 10.0f);
+}
+
+// --- The whole program ------------------------------------------------------------------------------------
+
+// A screenshot as 0xRRGGBB pixels.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    bool white(int x, int y) const { return rgb[y * width + x] == 0xFFFFFF; }
+};
+
+Picture readPicture(const std::string& file) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        picture.width = int(image.width);
+        picture.height = int(image.height);
+        for (size_t i = 0; i + 2 < bytes.size(); i += 3) picture.rgb.push_back(uint32_t(bytes[i]) << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    }
+    png_image_free(&image);
+    return picture;
+}
+
+// The demonstration's 5.1 Hz sine at 100 ms per division (500 samples per second) falls on bin 2.6: F shows its
+// spectrum with the peak on the top line there, over the axes of the view.
+TEST(SpectrumRun, KeyFShowsTheSpectrumOfTheLiveSignal) {
+    std::string dir = makeTempDir();
+    ProgramRun run = runProgram({"--headless", "--virtual-clock", "--keys=1<wait 1500>F<wait 6000><shot spectrum.png><Esc>"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Picture shot = readPicture(dir + "/spectrum.png");
+    ASSERT_EQ(shot.width, 640);
+    const int left = 69, top = 233;   // the trace area of the 640 x 480 screen
+    auto at = [&](int x, int y) { return shot.white(left + x, top + y); };
+
+    int axis = 0;
+    for (int x = 89; x <= 471; x++) axis += at(x, 215);
+    EXPECT_GE(axis, 471 - 89 + 1 - 6) << "frequency axis, less the crossings of its six ticks";
+    // The level axis, but where the level ticks (every 53 rows from row 1) and the first frequency tick cross it.
+    for (int y = 2; y < 213; y++) ASSERT_TRUE(at(89, y) || y % 53 == 1) << "level axis at row " << y;
+
+    int peakRow0 = 0, elsewhereRow0 = 0;
+    for (int x = 90; x <= 468; x++) (x <= 90 + 3 * 5 ? peakRow0 : elsewhereRow0) += at(x, 0);
+    EXPECT_GT(peakRow0, 0) << "the strongest bin, 2 or 3, on the top line";
+    EXPECT_EQ(elsewhereRow0, 0);
+    for (int x = 120; x <= 460; x += 10) {
+        bool curve = false;
+        for (int y = 1; y < 214; y++) curve = curve || at(x, y);
+        EXPECT_TRUE(curve) << "the curve passes column " << x;
+    }
 }
 
 }  // namespace
