@@ -45,6 +45,11 @@ Uint64 lastPump = 0;
 uint64_t shownGeneration = ~uint64_t{0};
 bool windowDirty = true;           // exposed, resized or toggled: show again even if the screen is the same
 
+// Set while the presenter is inside SDL. When the display goes away the X library ends the process from inside
+// whichever call noticed, and the exit handlers come to closePresenter with that call still under way: touching
+// the dead connection again would hang the exit for ever.
+bool insideSdl = false;
+
 void measureRefresh() {
     SDL_DisplayMode mode;
     int hz = DEFAULT_REFRESH_HZ;
@@ -167,6 +172,12 @@ void handleTextInput(const SDL_TextInputEvent& event) {
     for (int i = 0; i < count; i++) queueKey(codes[i]);
 }
 
+// Closing the window is the quit key: a normal shutdown, in which closePresenter may use SDL again.
+[[noreturn]] void quitFromWindow() {
+    insideSdl = false;
+    exitProgram(0);
+}
+
 // --- Events --------------------------------------------------------------------------------------------------
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
@@ -175,7 +186,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED: windowDirty = true; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: measureRefresh(); break;
-    case SDL_WINDOWEVENT_CLOSE: exitProgram(0);
+    case SDL_WINDOWEVENT_CLOSE: quitFromWindow();
     default: break;
     }
 }
@@ -184,7 +195,7 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: exitProgram(0);
+        case SDL_QUIT: quitFromWindow();
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleTextInput(event.text); break;
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
@@ -243,6 +254,7 @@ bool presenterHasDisplay() {
 
 void servicePresenter() {
     if (window == nullptr) return;
+    insideSdl = true;
     Uint64 now = SDL_GetPerformanceCounter();
     if (now - lastPump >= pumpTicks) {
         lastPump = now;
@@ -252,21 +264,31 @@ void servicePresenter() {
         lastPresent = now;
         presentScreen();
     }
+    insideSdl = false;
 }
 
 void setPresenterTitle(const char* title) {
     std::snprintf(windowTitle, sizeof windowTitle, "%s", title);
-    if (window != nullptr) SDL_SetWindowTitle(window, windowTitle);
+    if (window == nullptr) return;
+    insideSdl = true;
+    SDL_SetWindowTitle(window, windowTitle);
+    insideSdl = false;
 }
 
 void closePresenter() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Texture* oldTexture = texture;
+    SDL_Renderer* oldRenderer = renderer;
+    SDL_Window* oldWindow = window;
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     textureWidth = 0;
     textureHeight = 0;
+    if (insideSdl) return;   // the display is lost and the process is ending: leave the connection alone
+    insideSdl = true;
+    if (oldTexture != nullptr) SDL_DestroyTexture(oldTexture);
+    if (oldRenderer != nullptr) SDL_DestroyRenderer(oldRenderer);
+    if (oldWindow != nullptr) SDL_DestroyWindow(oldWindow);
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    insideSdl = false;
 }
