@@ -6,6 +6,7 @@
 #include "acquisition/device.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST_F(SampleClock, SlowReadNeverReturnsMoreThanAskedAndOwesTheRest) {
     EXPECT_EQ(state.lastSampleMs, 10100);
     EXPECT_EQ(read(7000), 4900) << "the samples not asked for stay due";
     EXPECT_EQ(read(7000), 0);
+}
+
+TEST_F(SampleClock, TimeSpentWaitingForTheTriggerIsNotPaidOutAsABurst) {
+    state.timeScale = 7;           // 10 ms per sample
+    state.deviceTriggerMode = 1;   // slope + on a DC-only signal: only a key ends the wait
+    resetKeyboard();
+    playKeys("<wait 3000>x");
+    restartAt(10, 0);
+    advanceVirtualClock(10);
+    EXPECT_EQ(read(500), 1);       // returns once the key has ended the wait, some three seconds later
+    EXPECT_EQ(read(500), 0) << "the wait is not owed as samples";
+    advanceVirtualClock(30);
+    EXPECT_EQ(read(500), 3);
+    resetKeyboard();
 }
 
 TEST_F(SampleClock, FastReadProducesTheWholeCountAtOnce) {
