@@ -185,6 +185,23 @@ TEST_F(PresenterTest, TypedKeysReachTheKeyboardBufferAsDosCodes) {
     EXPECT_TRUE(keyQueueEmpty());
 }
 
+TEST_F(PresenterTest, FullScreenAtStartAndAltEnterTogglesIt) {
+    for (bool atStart : {false, true}) {
+        platformOptions.fullscreen = atStart;
+        openDummyWindow("vga", 1);
+        auto full = [] { return (SDL_GetWindowFlags(presenterWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+        EXPECT_EQ(full(), atStart);
+        pushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+        serviceAfterPause();
+        EXPECT_EQ(full(), !atStart);
+        pushKeyDown(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT);
+        serviceAfterPause();
+        EXPECT_EQ(full(), atStart);
+        EXPECT_TRUE(keyQueueEmpty());
+        closePresenter();
+    }
+}
+
 TEST_F(PresenterTest, PrintScreenSavesTheNextFreeNumberedPicture) {
     std::string dir = makeTempDir();
     std::filesystem::path before = std::filesystem::current_path();
