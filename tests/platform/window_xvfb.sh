@@ -49,7 +49,7 @@ startProgram() {
     programPid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$programPid" 2>/dev/null | head -1)
     [ -n "$window" ] || fail "no window for $*"
-    xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
+    timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
 }
 
 # Types keys as a person at the keyboard would (XTEST into the focused window).
