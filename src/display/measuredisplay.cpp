@@ -77,8 +77,7 @@ int32_t lastShownKey[MEASUREMENT_FIELD_COUNT];
 
 void setMeasurementValue(int16_t index, const char* text) {
     assert(index >= 0 && index < MEASUREMENT_FIELD_COUNT);
-    std::strncpy(measurementText[index], text, MEASUREMENT_TEXT_SIZE - 1);
-    measurementText[index][MEASUREMENT_TEXT_SIZE - 1] = '\0';
+    std::snprintf(measurementText[index], MEASUREMENT_TEXT_SIZE, "%.*s", MEASUREMENT_TEXT_SIZE - 1, text);
     drawTextField(MeasurementArea, measurementValues[index]);
 }
 

@@ -83,7 +83,9 @@ TEST_F(PanelTest, AdjustmentKeepsEveryParameterWithinItsRules) {
         EXPECT_EQ(static_cast<uint16_t>(state.triggerDelay), c.after.delay);
         EXPECT_EQ(state.probeFactor, c.after.probe);
         EXPECT_FLOAT_EQ(state.offsetVoltage, c.after.offset);
-        if (c.item == 10 && c.viewMode == 0) EXPECT_EQ(state.sweepSamples, c.after.divisions * 50);
+        if (c.item == 10 && c.viewMode == 0) {
+            EXPECT_EQ(state.sweepSamples, c.after.divisions * 50);
+        }
     }
 }
 

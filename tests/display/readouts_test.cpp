@@ -90,8 +90,9 @@ TEST_F(ReadoutsTest, TheTriggerLevelDashMovesAlongThePanelEdge) {
         state.vertOffset = c.offset;
         showTriggerLevel(c.level);
         EXPECT_EQ(areaPixel(ParameterPanel, edge, c.row), traceColor);
-        if (previousRow >= 0 && previousRow != c.row)
+        if (previousRow >= 0 && previousRow != c.row) {
             EXPECT_EQ(areaPixel(ParameterPanel, edge, previousRow), backgroundColor);
+        }
         previousRow = c.row;
     }
     EXPECT_EQ(lastMarkerLevel, 1);
