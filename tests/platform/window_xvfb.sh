@@ -6,7 +6,7 @@ set -u
 
 program=$1
 work=$2
-for tool in Xvfb xdotool xwininfo import convert compare identify; do
+for tool in Xvfb xdotool import convert compare identify; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 cd "$work" || exit 1
@@ -67,7 +67,7 @@ waitForTitle() {
 }
 
 windowSize() {
-    xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+    xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}'
 }
 
 imageSize() {
