@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -219,6 +220,15 @@ int openPresenter() {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vantiko: no display for the window (%s); running without one\n", SDL_GetError());
+        return -1;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window there could never be seen or
+    // typed into, so it counts as no display unless such a driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "vantiko: no display for the window; running without one\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return -1;
     }
 

@@ -1,6 +1,7 @@
 // Whole-program start-up and shutdown: the introduction, the model prompt, fatal failures and a scripted run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -65,6 +66,24 @@ TEST(Startup, GraphicsThatCannotStartEndTheProgramWithStatus255) {
     EXPECT_EQ(run.status, 255);
     EXPECT_NE(run.out.find("Graphics error: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Press any key to halt:"), std::string::npos) << run.out;
+}
+
+TEST(Startup, WithoutADisplayTheWindowRunTakesTheGraphicsErrorPath) {
+    std::string saved[3];
+    const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    bool had[3];
+    for (int i = 0; i < 3; i++) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        if (had[i]) saved[i] = value;
+        unsetenv(names[i]);
+    }
+    ProgramRun run = runProgram({"--virtual-clock", "--keys=1 "}, makeTempDir());
+    for (int i = 0; i < 3; i++)
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.out.find("This Demo Program"), std::string::npos);
+    EXPECT_NE(run.out.find("Graphics error: "), std::string::npos) << run.out;
 }
 
 TEST(Startup, HelpAndVersionAnswerBeforeTheIntroduction) {
