@@ -20,7 +20,7 @@ struct StrokeMetrics {
 static const StrokeMetrics strokeMetrics[] = {
     {.font = TRIPLEX_FONT, .strokes = &triplexStrokes, .scale = 22, .gapUnits = 7, .heightUnits = 39},
     {.font = SMALL_FONT, .strokes = &smallStrokes, .scale = 4, .gapUnits = 11, .heightUnits = 36},
-    {.font = COMPLEX_FONT, .strokes = &complexStrokes, .scale = 35, .gapUnits = 11, .heightUnits = 36},
+    {.font = COMPLEX_FONT, .strokes = &complexStrokes, .scale = 35, .gapUnits = 11, .heightUnits = 34},
 };
 
 constexpr int BITMAP_CELL = 8;
