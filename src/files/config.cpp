@@ -54,16 +54,8 @@ int16_t loadConfiguration(const char* name) {
         state.spectrumMode = kind == SPECTRUM_KIND ? 1 : 0;
         state.triggerMode = configHeader.triggerMode;
         state.triggerLevel = configHeader.triggerLevel;
-        state.timeScale = configHeader.timeScale;
-        state.voltScale = configHeader.voltScale;
         state.couplingMode = configHeader.couplingMode;
-        state.sweepDivisions = configHeader.sweepDivisions;
-        state.sweepSamples = limitSweepSamples(configHeader.sampleCount);
-        state.triggerDelay = configHeader.triggerDelay;
-        state.viewLocation = 0;
-        state.probeFactor = configHeader.probeFactor;
-        state.offsetVoltage = configHeader.offsetVoltage;
-        state.vertOffset = configHeader.vertOffset;
+        storeRecordSettings(configHeader);
         applyConfiguration();
         updatePanelValues();
     }

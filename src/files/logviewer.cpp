@@ -114,15 +114,7 @@ int16_t readRecordHeader() {
     limitHeaderSettings(&header);
     viewHeader = header;
 
-    state.timeScale = header.timeScale;
-    state.voltScale = header.voltScale;
-    state.sweepDivisions = header.sweepDivisions;
-    state.sweepSamples = limitSweepSamples(header.sampleCount);
-    state.triggerDelay = header.triggerDelay;
-    state.viewLocation = 0;
-    state.probeFactor = header.probeFactor;
-    state.offsetVoltage = header.offsetVoltage;
-    state.vertOffset = header.vertOffset;
+    storeRecordSettings(header);
     // The texts keep the writer's leading blank and their line feed; the next write removes the line feed.
     snprintf(state.title, sizeof state.title, "%s", header.titleLine);
     snprintf(state.footer, sizeof state.footer, "%s", header.footerLine);

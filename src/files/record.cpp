@@ -402,6 +402,18 @@ int16_t limitSweepSamples(int16_t count) {
     return clamp16(count, 1, most);
 }
 
+void storeRecordSettings(const RecordHeader& header) {
+    state.timeScale = header.timeScale;
+    state.voltScale = header.voltScale;
+    state.sweepDivisions = header.sweepDivisions;
+    state.sweepSamples = limitSweepSamples(header.sampleCount);
+    state.triggerDelay = header.triggerDelay;
+    state.viewLocation = 0;
+    state.probeFactor = header.probeFactor;
+    state.offsetVoltage = header.offsetVoltage;
+    state.vertOffset = header.vertOffset;
+}
+
 // ---------------------------------------------------------------------------------------------
 // File names on disk
 // ---------------------------------------------------------------------------------------------

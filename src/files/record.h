@@ -122,6 +122,11 @@ void limitHeaderSettings(RecordHeader* header);
 // A loaded sample count as sweepSamples may hold it: 1 .. bufferSize.
 int16_t limitSweepSamples(int16_t count);
 
+// Stores the sweep settings that every loaded record gives back (time and volt scale, divisions, samples,
+// delay, probe, offset voltage and vertical offset) into the state, with the view location back at 0. The
+// header must have been limited first.
+void storeRecordSettings(const RecordHeader& header);
+
 // Looks in the directory drive and dir name for files called stem, a dot and up to three characters, the
 // stem matched without regard to case. Returns -2 when there is none, -1 when no such extension begins with a
 // decimal digit, else the highest number read from those that do.
