@@ -1,0 +1,65 @@
+// The instrument brought up inside the benchmark process, and one main-loop sweep of it.
+#include "bench_instrument.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/mainloop.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "display/screen.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/options.h"
+
+void startBenchInstrument() {
+    resetInstrumentState();
+    platformOptions.headless = true;
+    platformOptions.adapter = "vga";
+    useVirtualClock(0);
+    resetKeyboard();
+    backgroundColor = 1;
+    gridColor = 7;
+    traceColor = 63;
+    panelTextColor = 63;
+    state.modelVariant = 1;
+    StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
+    // The start-up messages would fall between the benchmark's own lines.
+    std::fflush(stdout);
+    int savedOutput = dup(STDOUT_FILENO);
+    int nothing = open("/dev/null", O_WRONLY);
+    dup2(nothing, STDOUT_FILENO);
+    close(nothing);
+    setUpInstrument(opts);
+    std::fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    running = 1;
+    spectrumTogglePending = 0;
+}
+
+void stopBenchInstrument() {
+    shutDownInstrument();
+    closeGraphics();
+}
+
+void selectBenchSignal() {
+    state.timeScale = 15;
+    state.voltScale = 1;
+    state.demoWaveform = 1;
+    state.demoFreqIndex = 6;
+    state.demoMagIndex = 7;
+    state.triggerMode = 0;
+    state.holdTimeMs = 0;
+    state.settingsChanged = 1;
+}
+
+void runBenchSweep() {
+    runLoopPass();
+    // The hundredths clock ticks: the hold of 0 ms ends in the next pass.
+    advanceVirtualClock(10);
+    runLoopPass();
+}

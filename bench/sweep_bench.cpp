@@ -1,0 +1,52 @@
+// Benchmarks of drawing and of whole sweeps as the main loop runs them, in the signal and the spectrum view.
+#include <benchmark/benchmark.h>
+
+#include "acquisition/simulator.h"
+#include "bench_instrument.h"
+#include "core/mainloop.h"
+#include "core/runstats.h"
+#include "core/state.h"
+#include "display/trace.h"
+
+// Erasing the drawn trace and plotting a sweep: 500 positions each, with their joins.
+static void BM_PlotAndErase(benchmark::State& bench) {
+    startBenchInstrument();
+    selectBenchSignal();
+    state.sweepStartPending = 1;
+    simulateSweep(state.sampleBufferPtr, 500);
+    plotTrace(state.sampleBufferPtr, 500, 0, 0);
+    for (auto _ : bench) {
+        eraseTrace(500, 0);
+        plotTrace(state.sampleBufferPtr, 500, 0, 0);
+    }
+    stopBenchInstrument();
+}
+BENCHMARK(BM_PlotAndErase);
+
+// One whole fast sweep of 500 samples in the signal view: set-up, read, measurements, trace, status and
+// measurement display, time stamp, hold.
+static void BM_SignalSweep(benchmark::State& bench) {
+    startBenchInstrument();
+    selectBenchSignal();
+    runBenchSweep();
+    uint32_t before = completedSweeps;
+    for (auto _ : bench) runBenchSweep();
+    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+    stopBenchInstrument();
+}
+BENCHMARK(BM_SignalSweep);
+
+// One whole sweep of 1025 samples in the spectrum view: read, spectrum with its display, measurements.
+static void BM_SpectrumSweep(benchmark::State& bench) {
+    startBenchInstrument();
+    selectBenchSignal();
+    spectrumTogglePending = 1;
+    // The view changes at the next sweep boundary; the sweep after it has the spectrum's length.
+    for (int i = 0; i < 3; i++) runBenchSweep();
+    if (state.spectrumMode != 1 || state.sweepLength != 1025) bench.SkipWithError("the spectrum view did not start");
+    uint32_t before = completedSweeps;
+    for (auto _ : bench) runBenchSweep();
+    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+    stopBenchInstrument();
+}
+BENCHMARK(BM_SpectrumSweep);
