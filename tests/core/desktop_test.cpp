@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -17,6 +18,15 @@
 #include "support/run_program.h"
 
 namespace {
+
+// A fresh directory under the temporary directory, removed with what the test left in it.
+struct ScratchDir {
+    std::string path = makeTempDir();
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
 
 const std::string SOURCE = VANTIKO_SOURCE_DIR;
 
@@ -117,7 +127,8 @@ TEST(Desktop, TheDesktopEntryValidates) {
 
 TEST(Desktop, InstallPutsEveryFileInItsStandardPlaceAndTheEntryFindsProgramAndIcon) {
     if (!haveTool("cmake")) GTEST_SKIP() << "cmake is not on the path";
-    std::string prefix = makeTempDir();
+    ScratchDir scratch;
+    const std::string& prefix = scratch.path;
     CommandRun install =
         runCommand("cmake --install " + shellQuoted(directoryOf(VANTIKO_BINARY)) + " --prefix " + shellQuoted(prefix));
     ASSERT_EQ(install.status, 0) << install.output;
@@ -209,7 +220,8 @@ TEST(Desktop, TheReadmesPicturesAreTheProgramsScreenAsItIsNow) {
     for (const char* view : {"signal.png", "spectrum.png", "setup-menu.png"})
         EXPECT_TRUE(shown.count(view)) << "the README shows no " << view;
 
-    std::string fresh = makeTempDir();
+    ScratchDir scratch;
+    const std::string& fresh = scratch.path;
     CommandRun make = runCommand("bash " + shellQuoted(SOURCE + "/scripts/screenshots.sh") + " " + shellQuoted(VANTIKO_BINARY) +
                                  " " + shellQuoted(fresh));
     ASSERT_EQ(make.status, 0) << make.output;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,6 +14,15 @@
 #include "support/run_program.h"
 
 namespace {
+
+// A fresh directory under the temporary directory, removed with what the test left in it.
+struct ScratchDir {
+    std::string path = makeTempDir();
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
 
 const std::string& helpText() {
     static const std::string text = runProgram({"--help"}).out;
@@ -214,7 +224,8 @@ TEST(Usage, TheHelpsExampleRunsAndSavesItsScreenshot) {
     std::string keys = m[2].str();
     std::smatch shot;
     ASSERT_TRUE(std::regex_search(keys, shot, std::regex("<shot ([^>]+)>"))) << keys;
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun run = runProgram({"--headless", "--virtual-clock", "--keys=" + keys}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(readFile(dir + "/" + shot[1].str()).substr(0, 4), "\x89PNG");
@@ -263,7 +274,8 @@ TEST(Usage, ARefusedLongOptionOrKeyScriptStopsWithStatus2AndSaysWhy) {
 }
 
 TEST(Usage, TheInstrumentsOwnOptionsKeepTheirRuleThatBadValuesAreIgnored) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun run = runProgram({"--headless", "--virtual-clock", "--keys=1<wait 500><Esc>", "-B99", "-I999", "-R5",
                                  "-P-1", "-Q", "/Zx", "-", "/", "stray"},
                                 dir);
