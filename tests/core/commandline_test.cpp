@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/startup.h"
@@ -9,10 +10,14 @@
 
 namespace {
 
+// The options point into the arguments, so these are kept until the next parse.
+std::vector<std::string> arguments;
+
 StartupOptions parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "vantiko");
+    arguments = std::move(args);
+    arguments.insert(arguments.begin(), "vantiko");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : arguments) argv.push_back(a.data());
     StartupOptions opts = {"VNTKLOG", "VNTKLOG", nullptr, 0, 0};
     parseCommandLine(static_cast<int>(argv.size()), argv.data(), &opts);
     return opts;
