@@ -45,7 +45,12 @@ int16_t loadConfiguration(const char* name) {
     findRecordFile(configLoadName, path, sizeof path);
     TextFile* file = openTextFile(path, "r");
     if (file == nullptr) return -1;
+    loadConfigurationFrom(file);
+    closeTextFile(file);
+    return 0;
+}
 
+void loadConfigurationFrom(TextFile* file) {
     // Only the first record counts; a header of another kind, or one cut short, changes no setting.
     int16_t read = readHeaderLines(file, &configHeader);
     char kind = configHeader.kind;
@@ -60,8 +65,6 @@ int16_t loadConfiguration(const char* name) {
         updatePanelValues();
     }
     applyConfiguration();
-    closeTextFile(file);
-    return 0;
 }
 
 void applyConfiguration() {

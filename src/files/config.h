@@ -22,5 +22,8 @@ int16_t saveConfiguration(const char* name);
 // opened (nothing changes).
 int16_t loadConfiguration(const char* name);
 
+// loadConfiguration on a file already open for reading (on disk, or in memory); the file stays open.
+void loadConfigurationFrom(TextFile* file);
+
 // Hands the current settings to the device layer and the readouts.
 void applyConfiguration();

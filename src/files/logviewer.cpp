@@ -102,15 +102,14 @@ static void showTimePair(int16_t field, const char* text, size_t at) {
     setReadoutValue(field, pair);
 }
 
-int16_t readRecordHeader() {
-    if (viewFileKind == VIEW_NONE || !viewStreamOpen) return -1;
-
+// readRecordHeader on any file open for reading.
+static int16_t readHeaderFrom(TextFile* file) {
     // The whole record is read before anything changes: a record cut short by a crash shows nothing.
     RecordHeader header;
-    if (readHeaderLines(viewStream, &header) != 0) return -1;
+    if (readHeaderLines(file, &header) != 0) return -1;
     int16_t sampleCount = header.sampleCount < 0 ? 0 : header.sampleCount;
-    long samplesAt = fileTell(viewStream);
-    if (skipSampleLines(viewStream, sampleCount) != sampleCount || fileSeek(viewStream, samplesAt) != 0) return -1;
+    long samplesAt = fileTell(file);
+    if (skipSampleLines(file, sampleCount) != sampleCount || fileSeek(file, samplesAt) != 0) return -1;
     limitHeaderSettings(&header);
     viewHeader = header;
 
@@ -139,16 +138,13 @@ int16_t readRecordHeader() {
     return 0;
 }
 
-int16_t readViewRecord(int16_t number, uint8_t* buffer) {
-    if (viewFileKind == VIEW_NONE || buffer == nullptr) return -1;
-    if (viewFileKind == VIEW_NUMBERED) {
-        closeViewFile();
-        if (openViewFile(number) != 0) return -1;
-    } else {
-        if (number < 0 || number >= recordStartCount) return -1;
-        if (openViewFile(number) != 0 || fileSeek(viewStream, recordStarts[number]) != 0) return -1;
-    }
-    if (readRecordHeader() != 0) return -1;
+int16_t readRecordHeader() {
+    if (viewFileKind == VIEW_NONE || !viewStreamOpen) return -1;
+    return readHeaderFrom(viewStream);
+}
+
+int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
+    if (file == nullptr || buffer == nullptr || readHeaderFrom(file) != 0) return -1;
 
     state.vMedian = viewHeader.vMedian;
     state.vPeak = viewHeader.vPeak;
@@ -159,11 +155,23 @@ int16_t readViewRecord(int16_t number, uint8_t* buffer) {
 
     // Lines beyond the destination are read and dropped, never stored past its end.
     if (viewHeader.kind == SPECTRUM_KIND) {
-        readSpectrumLines(viewStream, viewHeader.sampleCount, spectrumValues, SPECTRUM_VALUES_LENGTH);
+        readSpectrumLines(file, viewHeader.sampleCount, spectrumValues, SPECTRUM_VALUES_LENGTH);
         return 1;
     }
-    readSignalLines(viewStream, viewHeader.sampleCount, viewHeader.voltsPerDivMv, buffer, state.bufferSize);
+    readSignalLines(file, viewHeader.sampleCount, viewHeader.voltsPerDivMv, buffer, state.bufferSize);
     return 0;
+}
+
+int16_t readViewRecord(int16_t number, uint8_t* buffer) {
+    if (viewFileKind == VIEW_NONE || buffer == nullptr) return -1;
+    if (viewFileKind == VIEW_NUMBERED) {
+        closeViewFile();
+        if (openViewFile(number) != 0) return -1;
+    } else {
+        if (number < 0 || number >= recordStartCount) return -1;
+        if (openViewFile(number) != 0 || fileSeek(viewStream, recordStarts[number]) != 0) return -1;
+    }
+    return readRecordFrom(viewStream, buffer);
 }
 
 void closeViewFile() {

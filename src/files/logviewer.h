@@ -37,6 +37,11 @@ int16_t openViewFile(int16_t number);
 // record, its file cannot be opened, or the record is torn.
 int16_t readViewRecord(int16_t number, uint8_t* buffer);
 
+// Reads the record at the read position of file (open for reading: a log on disk, or one in memory) into the
+// state, as readViewRecord does once it has found the record: samples into buffer[0 .. bufferSize - 1]
+// (result 0) or spectrumValues (result 1); -1 with nothing changed when no whole record follows there.
+int16_t readRecordFrom(TextFile* file, uint8_t* buffer);
+
 // Reads the header of the record at the read position and, when the record is whole, stores its settings,
 // title and footer in the state and shows them with its time; the position is then at its first sample
 // line. 0, or -1 with nothing changed.
