@@ -37,9 +37,39 @@ extern GraphicsDevice graphics;
 // the colour in XOR_PUT mode. The colour is masked to the mode's colours.
 void plotPixel(int x, int y, int color, int mode);
 
+// A clip rectangle in pixels of a framebuffer, edges included.
+struct ClipRect {
+    int left, top, right, bottom;
+};
+
+// The visible steps of a line over a framebuffer: where the first one's pixel is and how each step moves it.
+struct LineWalk {
+    int64_t steps;                  // visible steps along the major axis
+    int64_t index;                  // framebuffer index of the first visible step's pixel
+    int64_t minor;                  // its minor coordinate, checked against the clip rectangle at every step
+    int64_t majorStride;            // index change of one step along the major axis
+    int64_t minorStride;            // index change when the minor coordinate moves one pixel on
+    int64_t direction;              // that move of the minor coordinate, +1 or -1
+    int64_t minorLow, minorHigh;    // the clip rectangle across the major axis
+    int64_t remainder, twiceMinor, twiceMajor;  // the running division that places the minor coordinate
+    unsigned pattern;               // the style, turned so that its bit 15 falls on the first visible step
+};
+
+// Prepares the walk of the line from (x1, y1) to (x2, y2) over a framebuffer of the given width, clipped to
+// clip: the pixels of rasterizeLine. Returns false when no step of the line lies in the clip rectangle.
+bool beginLineWalk(int x1, int y1, int x2, int y2, unsigned pattern, int width, const ClipRect& clip, LineWalk* w);
+
+// Sets the walk's pixels of the framebuffer: copied, or exclusive-or'ed with value in XOR_PUT mode.
+void walkLine(const LineWalk& w, uint8_t* pixels, uint8_t value, int mode);
+
 // A one-pixel line between two points in screen coordinates, clipped. Bit 15 of the pattern goes to the first
 // pixel from the end with the smaller major coordinate, so both directions set the same pixels.
 void rasterizeLine(int x1, int y1, int x2, int y2, unsigned pattern, int color, int mode);
+
+// Draws character c of the current stroked font and size from its strokes, its text corner (the position of
+// LEFT_TEXT, TOP_TEXT) at (left, top) in screen coordinates, in the drawing colour, clipped: the pixels that
+// drawText sets for it, rasterised afresh. Does nothing for the bit-mapped font.
+void strokeCharacter(int left, int top, unsigned char c);
 
 // Records that the picture changed.
 void noteScreenChange();

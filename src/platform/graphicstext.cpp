@@ -94,7 +94,10 @@ static void drawBitmapChar(int left, int top, unsigned char c) {
                         plotPixel(left + column * size + dx, top + row * size + dy, graphics.color, COPY_PUT);
 }
 
-static void drawStrokeChar(const StrokeMetrics& metrics, int left, int top, unsigned char c) {
+// Calls line(x1, y1, x2, y2) for each stroke segment of a character whose text top-left corner is (left, top).
+// A stroke's first point is a segment from itself to itself, so a stroke that shrinks to one pixel still shows.
+template <typename Line>
+static void forEachStroke(const StrokeMetrics& metrics, int left, int top, unsigned char c, Line line) {
     const StrokeFont& font = *metrics.strokes;
     const StrokeGlyph& glyph = font.glyphs[glyphIndex(c)];
     int fontTop = font.top - metrics.gapUnits;
@@ -108,11 +111,89 @@ static void drawStrokeChar(const StrokeMetrics& metrics, int left, int top, unsi
         }
         int x = left + unitsToPixels(metrics, point[0] - glyph.left);
         int y = top + unitsToPixels(metrics, point[1] - fontTop);
-        // A stroke's first point is drawn too, so a stroke that shrinks to one pixel still shows.
-        rasterizeLine(penDown ? lastX : x, penDown ? lastY : y, x, y, 0xFFFF, graphics.color, COPY_PUT);
+        line(penDown ? lastX : x, penDown ? lastY : y, x, y);
         penDown = true;
         lastX = x;
         lastY = y;
+    }
+}
+
+void strokeCharacter(int left, int top, unsigned char c) {
+    const StrokeMetrics* metrics = findStrokeMetrics(graphics.font);
+    if (!metrics) return;
+    forEachStroke(*metrics, left, top, c, [](int x1, int y1, int x2, int y2) {
+        rasterizeLine(x1, y1, x2, y2, 0xFFFF, graphics.color, COPY_PUT);
+    });
+}
+
+// --- Glyph pixels ----------------------------------------------------------------------------------------------
+// A character's strokes set the same pixels relative to its corner wherever it stands, so each glyph of each
+// font and size is rasterised once into a list of pixel offsets, and drawing it again copies the list: the
+// picture is the one its strokes would give, clipped alike. A glyph too large for the scratch square, or one
+// that finds the pool full, is drawn from its strokes every time.
+
+constexpr int SCRATCH_SIZE = 256;                   // side of the square a glyph is rasterised in
+constexpr uint32_t GLYPH_POOL_SIZE = 32768;         // pixel offsets of all cached glyphs together
+constexpr int STROKE_FONT_COUNT = sizeof strokeMetrics / sizeof strokeMetrics[0];
+
+struct GlyphPixels {
+    uint32_t first;     // index of the glyph's first offset in glyphPool
+    uint32_t count;     // its offsets
+    uint8_t state;      // GLYPH_UNKNOWN, GLYPH_CACHED or GLYPH_UNCACHED
+};
+enum { GLYPH_UNKNOWN, GLYPH_CACHED, GLYPH_UNCACHED };
+
+static GlyphPixels glyphCache[STROKE_FONT_COUNT][MAX_CHAR_SIZE][GLYPH_COUNT];
+static uint8_t glyphPool[GLYPH_POOL_SIZE][2];       // x, y offsets from the character's corner
+static uint32_t glyphPoolUsed = 0;
+static uint8_t scratch[SCRATCH_SIZE * SCRATCH_SIZE];
+
+// Rasterises the glyph into the scratch square and moves its pixels into the pool; false when it does not fit.
+static bool cacheGlyph(const StrokeMetrics& metrics, unsigned char c, GlyphPixels* entry) {
+    const StrokeFont& font = *metrics.strokes;
+    const StrokeGlyph& glyph = font.glyphs[glyphIndex(c)];
+    // Every stroke lies within the glyph's advance and the font's height.
+    int width = unitsToPixels(metrics, glyph.right - glyph.left) + 1;
+    int height = unitsToPixels(metrics, font.bottom - (font.top - metrics.gapUnits)) + 1;
+    if (width > SCRATCH_SIZE || height > SCRATCH_SIZE) return false;
+    static const ClipRect square = {0, 0, SCRATCH_SIZE - 1, SCRATCH_SIZE - 1};
+    forEachStroke(metrics, 0, 0, c, [](int x1, int y1, int x2, int y2) {
+        LineWalk w;
+        if (beginLineWalk(x1, y1, x2, y2, 0xFFFF, SCRATCH_SIZE, square, &w)) walkLine(w, scratch, 1, COPY_PUT);
+    });
+    uint32_t first = glyphPoolUsed, used = glyphPoolUsed;
+    bool fits = true;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            uint8_t& dot = scratch[y * SCRATCH_SIZE + x];
+            if (!dot) continue;
+            dot = 0;
+            if (used == GLYPH_POOL_SIZE) {
+                fits = false;
+                continue;
+            }
+            glyphPool[used][0] = (uint8_t)x;
+            glyphPool[used][1] = (uint8_t)y;
+            used++;
+        }
+    if (!fits) return false;
+    *entry = {first, used - first, GLYPH_CACHED};
+    glyphPoolUsed = used;
+    return true;
+}
+
+static void drawStrokeChar(const StrokeMetrics& metrics, int left, int top, unsigned char c) {
+    GlyphPixels& entry = glyphCache[&metrics - strokeMetrics][graphics.charSize - 1][glyphIndex(c)];
+    if (entry.state == GLYPH_UNKNOWN && !cacheGlyph(metrics, c, &entry)) entry.state = GLYPH_UNCACHED;
+    if (entry.state == GLYPH_UNCACHED) {
+        strokeCharacter(left, top, c);
+        return;
+    }
+    uint8_t value = (uint8_t)(graphics.color & graphics.maxColor);
+    for (uint32_t i = entry.first; i < entry.first + entry.count; i++) {
+        int64_t x = (int64_t)left + glyphPool[i][0], y = (int64_t)top + glyphPool[i][1];
+        if (x >= graphics.clipLeft && x <= graphics.clipRight && y >= graphics.clipTop && y <= graphics.clipBottom)
+            graphics.pixels[y * graphics.width + x] = value;
     }
 }
 
