@@ -38,24 +38,43 @@ double simulatorSine(double x) {
     return error.retval;
 }
 
-// Volts at the probe tip for the current sample, before any DC offset.
-static double signalVolts(double t) {
-    if (state.demoWaveform != 1 && state.demoWaveform != 2) return 0.0;
-    double magnitude = demoMagnitudes[state.demoMagIndex];
-    double phase = demoFrequencies[state.demoFreqIndex] * (t * ANGULAR_FACTOR);
-    double s = simulatorSine(std::fmod(phase, ANGULAR_FACTOR));
-    if (state.demoWaveform == 1) return magnitude * s;
-    // The square wave runs between 0 and the peak, as the demonstration instrument shows it.
-    if (s > 0.0) return magnitude;
-    if (s < 0.0) return 0.0;
-    return magnitude / 2.0;
+// fmod(phase, ANGULAR_FACTOR) exactly, without the library's long division in the common case. With the true
+// quotient n the remainder phase - n x ANGULAR_FACTOR is representable, so the fused multiply-add, rounding
+// only once, gives it exactly. The rounded quotient can only come out one too high, which shows as a negative
+// remainder; that case, zero, and phases that are huge or not finite go to the library.
+static double reducePhase(double phase) {
+    constexpr double EXACT_QUOTIENTS = 4503599627370496.0;   // 2^52: every quotient below it is an exact integer
+    double n = std::floor(phase / ANGULAR_FACTOR);
+    if (phase > 0.0 && n < EXACT_QUOTIENTS) {
+        double r = std::fma(-n, ANGULAR_FACTOR, phase);
+        if (r >= 0.0 && r < ANGULAR_FACTOR) return r;
+    }
+    return std::fmod(phase, ANGULAR_FACTOR);
 }
 
-uint8_t simulateSample() {
-    // The time is formed in extended precision so that large sample numbers keep their fraction of an interval.
-    long double exactTime = (long double)state.sampleIndex * (long double)sampleInterval[state.timeScale];
-    double t = (double)exactTime;
-    double v = signalVolts(t);
+double samplePhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
+    // The time as extended precision would form it: a 31-bit index times a 24-bit interval is exact in 64 bits,
+    // and rounding that exact product to double is what the double multiplication does in one step.
+    double t = (double)sampleIndex * (double)sampleInterval[timeScale];
+    return reducePhase(demoFrequencies[freqIndex] * (t * ANGULAR_FACTOR));
+}
+
+static bool waveSelected() {
+    return state.demoWaveform == 1 || state.demoWaveform == 2;
+}
+
+// The sample the converter reads for the current selections, given the sine of the sample's phase (not looked
+// at when no wave is selected).
+static uint8_t convertSample(double s) {
+    double v = 0.0;
+    if (waveSelected()) {
+        double magnitude = demoMagnitudes[state.demoMagIndex];
+        // The square wave runs between 0 and the peak, as the demonstration instrument shows it.
+        if (state.demoWaveform == 1) v = magnitude * s;
+        else if (s > 0.0) v = magnitude;
+        else if (s < 0.0) v = 0.0;
+        else v = magnitude / 2.0;
+    }
     if (state.dcOffsetOn == 1) v += demoOffsets[state.demoOffsetIndex];
 
     // Truncated toward zero as the converter's integer conversion did; the limit applies to the full value,
@@ -66,9 +85,31 @@ uint8_t simulateSample() {
     else if (c >= COUNT_LIMIT) counts = COUNT_LIMIT;
     else if (c <= -COUNT_LIMIT) counts = -COUNT_LIMIT;
     else counts = (int16_t)c;
-
-    state.sampleIndex += 1;
     return (uint8_t)(counts + ZERO_VOLTS);
+}
+
+uint8_t simulateSample() {
+    double s = waveSelected() ? simulatorSine(samplePhase(state.sampleIndex, state.timeScale, state.demoFreqIndex)) : 0.0;
+    state.sampleIndex += 1;
+    return convertSample(s);
+}
+
+// Stores count samples exactly as count calls of simulateSample would, a batch at a time: the phases, then
+// their sines, then the conversions. No key is handled while a read stores its samples, so the selections
+// hold for the whole read, and the sines of a batch, independent of one another, overlap in the processor.
+static void storeSamples(uint8_t* buffer, uint16_t count) {
+    constexpr uint16_t BATCH = 100;
+    double sines[BATCH];
+    for (uint16_t done = 0; done < count;) {
+        uint16_t n = count - done < BATCH ? (uint16_t)(count - done) : BATCH;
+        if (waveSelected()) {
+            for (uint16_t i = 0; i < n; i++) sines[i] = samplePhase(state.sampleIndex + i, state.timeScale, state.demoFreqIndex);
+            for (uint16_t i = 0; i < n; i++) sines[i] = simulatorSine(sines[i]);
+        }
+        for (uint16_t i = 0; i < n; i++) buffer[done + i] = convertSample(waveSelected() ? sines[i] : 0.0);
+        state.sampleIndex += n;
+        done = (uint16_t)(done + n);
+    }
 }
 
 // Runs the signal forward until the trigger fires or a key is waiting; the key is left unread. Every sample
@@ -115,6 +156,6 @@ static void startSweep() {
 
 uint16_t simulateSweep(uint8_t* buffer, uint16_t count) {
     if (state.sweepStartPending == 1) startSweep();
-    for (uint16_t i = 0; i < count; i++) buffer[i] = simulateSample();
+    storeSamples(buffer, count);
     return count;
 }

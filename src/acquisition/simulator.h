@@ -22,6 +22,11 @@ uint16_t simulateSweep(uint8_t* buffer, uint16_t count);
 // coupling selections afresh every time.
 uint8_t simulateSample();
 
+// The reduced phase of the sine at sample number sampleIndex, 0 up to ANGULAR_FACTOR: fmod(frequency x
+// (t x ANGULAR_FACTOR), ANGULAR_FACTOR) with t = sampleIndex x sampleInterval[timeScale] formed exactly and
+// rounded once to double, frequency = demoFrequencies[freqIndex]. Every sample's sine is taken of it.
+double samplePhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex);
+
 // The error record that the math library hands to its error hook.
 struct MathError {
     int16_t type;       // MATH_DOMAIN_ERROR or another error code

@@ -1,0 +1,59 @@
+// The simulator's phase is formed faster than by its defining formula (the time in extended precision, the
+// library's floating remainder); it must agree with that formula to the last bit at every sample it can reach.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "acquisition/simulator.h"
+#include "core/state.h"
+
+namespace {
+
+double definedPhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
+    long double exactTime = (long double)sampleIndex * (long double)sampleInterval[timeScale];
+    double t = (double)exactTime;
+    return std::fmod(demoFrequencies[freqIndex] * (t * ANGULAR_FACTOR), ANGULAR_FACTOR);
+}
+
+// Counts the samples of [from, to) stepping by step whose phase differs in any bit from the formula's.
+int64_t disagreements(int16_t timeScale, int16_t freqIndex, int64_t from, int64_t to, int64_t step) {
+    int64_t wrong = 0;
+    for (int64_t i = from; i < to; i += step) {
+        double fast = samplePhase(static_cast<int32_t>(i), timeScale, freqIndex);
+        double defined = definedPhase(static_cast<int32_t>(i), timeScale, freqIndex);
+        wrong += std::bit_cast<uint64_t>(fast) != std::bit_cast<uint64_t>(defined);
+    }
+    return wrong;
+}
+
+// Every sample number a sweep can start from (0..65535) and run on to through a whole buffer and more, on every
+// time scale and at every frequency.
+TEST(SimulatorPhase, AgreesWithTheFormulaAtEverySampleOfEverySweep) {
+    for (int16_t scale = 0; scale < TIME_SCALE_COUNT; scale++)
+        for (int16_t freq = 0; freq < DEMO_TABLE_SIZE; freq++)
+            ASSERT_EQ(disagreements(scale, freq, 0, 131072, 1), 0) << "time scale " << scale << " frequency " << freq;
+}
+
+// A trigger that never fires runs the sample number on for as long as no key comes, up to the largest int32.
+TEST(SimulatorPhase, AgreesWithTheFormulaAtSampleNumbersOfLongTriggerWaits) {
+    for (int16_t scale = 0; scale < TIME_SCALE_COUNT; scale++)
+        for (int16_t freq = 0; freq < DEMO_TABLE_SIZE; freq++) {
+            ASSERT_EQ(disagreements(scale, freq, 131072, INT32_MAX, 65521), 0) << "time scale " << scale << " frequency " << freq;
+            ASSERT_EQ(disagreements(scale, freq, INT32_MAX - 4096, int64_t{INT32_MAX} + 1, 1), 0)
+                << "time scale " << scale << " frequency " << freq;
+        }
+}
+
+TEST(SimulatorPhase, LiesWithinOneTurn) {
+    for (int16_t scale = 0; scale < TIME_SCALE_COUNT; scale++)
+        for (int16_t freq = 0; freq < DEMO_TABLE_SIZE; freq++)
+            for (int32_t i : {0, 1, 49, 50, 1700, 65535, 1000000, INT32_MAX}) {
+                double phase = samplePhase(i, scale, freq);
+                EXPECT_GE(phase, 0.0);
+                EXPECT_LT(phase, ANGULAR_FACTOR);
+            }
+}
+
+}  // namespace
