@@ -1,10 +1,12 @@
 // The simulator's phase is formed faster than by its defining formula (the time in extended precision, the
 // library's floating remainder); it must agree with that formula to the last bit at every sample it can reach.
+// A sweep's samples are computed a batch at a time; they must be the samples that one call per sample gives.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "acquisition/simulator.h"
 #include "core/state.h"
@@ -54,6 +56,39 @@ TEST(SimulatorPhase, LiesWithinOneTurn) {
                 EXPECT_GE(phase, 0.0);
                 EXPECT_LT(phase, ANGULAR_FACTOR);
             }
+}
+
+struct SweepCase {
+    int16_t waveform, timeScale, freqIndex, magIndex, voltScale, dcOffsetOn, offsetIndex;
+};
+
+// Sweeps of lengths around the batch size and beyond, for every waveform, with and without the DC offset, at
+// levels inside the range and clamped at its ends.
+TEST(SimulatorPhase, ASweepStoresTheSamplesThatOneCallPerSampleGives) {
+    const SweepCase cases[] = {
+        {1, 15, 6, 7, 1, 0, 0}, {1, 11, 1, 7, 0, 1, 3}, {2, 13, 7, 9, 4, 1, 8},
+        {2, 17, 9, 5, 2, 0, 0}, {0, 12, 4, 7, 6, 1, 5}, {1, 0, 0, 9, 7, 1, 9},
+    };
+    for (const SweepCase& c : cases)
+        for (uint16_t count : {1, 99, 100, 101, 500, 1025}) {
+            state.demoWaveform = c.waveform;
+            state.timeScale = c.timeScale;
+            state.demoFreqIndex = c.freqIndex;
+            state.demoMagIndex = c.magIndex;
+            state.voltScale = c.voltScale;
+            state.dcOffsetOn = c.dcOffsetOn;
+            state.demoOffsetIndex = c.offsetIndex;
+            state.sweepPhaseStart = 31000;
+            state.sweepStartPending = 1;
+            std::vector<uint8_t> swept(count);
+            ASSERT_EQ(simulateSweep(swept.data(), count), count);
+            int32_t end = state.sampleIndex;
+            std::vector<uint8_t> oneByOne(count);
+            state.sampleIndex = 31000;
+            for (uint8_t& sample : oneByOne) sample = simulateSample();
+            EXPECT_EQ(swept, oneByOne) << "waveform " << c.waveform << " time scale " << c.timeScale << " count " << count;
+            EXPECT_EQ(end, state.sampleIndex);
+        }
 }
 
 }  // namespace
