@@ -72,7 +72,7 @@ int parseName(Parse* p, size_t open, size_t close) {
             return 0;
         }
     }
-    if (hasArgument(name, n, "wait", 4)) {
+    if (hasArgument(name, n, "wait", 4) && n > 5) {
         uint64_t ms = 0;
         for (size_t i = 5; i < n; i++) {
             if (name[i] < '0' || name[i] > '9') return fail(p, open + 1 + i, "the wait is not a whole number of milliseconds");
