@@ -34,15 +34,16 @@ void buildSampleToY(int16_t channel) {
     }
 }
 
-// Toggles one point: the point operation ignores the write mode, so the pixel is read and written back.
+// Toggles one point: the point operation ignores the write mode, so the pixel is read and written back
+// exclusive-or'ed, which the graphics layer does in one step.
 static void togglePoint(int x, int y) {
-    putPixel(x, y, getPixel(x, y) ^ traceColor);
+    xorPixel(x, y, traceColor);
 }
 
 // Draws (or, drawn again, removes) the join of two adjacent points. Points 3 or fewer rows apart stay
 // unjoined; the segment stops one pixel short of both points so that no point is toggled twice. A position
-// without a point has no join.
-static void togglePointJoin(int x1, int y1, int x2, int y2) {
+// without a point has no join. Most adjacent points need none, so the test is inline in the loops.
+static inline void togglePointJoin(int x1, int y1, int x2, int y2) {
     if (state.connectDots == 0 || y1 == NO_POINT || y2 == NO_POINT) return;
     if (y1 - y2 <= 3 && y2 - y1 <= 3) return;
     if (y1 > y2) drawLine(x1, y1 - 1, x2, y2 + 1);
@@ -62,6 +63,8 @@ static void updateSteps() {
     pointStep = eraseStep = step;
 }
 
+// Exclusive-or leaves the same picture in whatever order its pixels are toggled, so the points of a piece
+// are toggled together and then joined.
 int16_t plotTrace(const uint8_t* samples, int16_t count, int16_t start, int16_t channel) {
     assert(channel >= 0 && channel < TRACE_SLOTS);
     if (count == 0) return start;
@@ -72,18 +75,11 @@ int16_t plotTrace(const uint8_t* samples, int16_t count, int16_t start, int16_t 
     const int step = pointStep;
     beginTraceDrawing();
 
-    const int y = rows[samples[start]];
-    togglePoint(start * step, y);
-    plotted[start] = static_cast<uint8_t>(y);
+    for (int i = start; i <= last; i++) plotted[i] = rows[samples[i]];
+    xorPoints(start * step, step, plotted + start, last - start + 1, traceColor);
     // A piece that continues a trace joins on to the previous sample itself, not to the recorded row.
-    if (start > 0) togglePointJoin((start - 1) * step, rows[samples[start - 1]], start * step, y);
-
-    for (int i = start + 1; i <= last; i++) {
-        const int yi = rows[samples[i]];
-        togglePoint(i * step, yi);
-        plotted[i] = static_cast<uint8_t>(yi);
-        togglePointJoin((i - 1) * step, plotted[i - 1], i * step, yi);
-    }
+    if (start > 0) togglePointJoin((start - 1) * step, rows[samples[start - 1]], start * step, plotted[start]);
+    for (int i = start + 1; i <= last; i++) togglePointJoin((i - 1) * step, plotted[i - 1], i * step, plotted[i]);
     return static_cast<int16_t>(last + 1);
 }
 
@@ -96,13 +92,9 @@ void eraseTrace(int16_t count, int16_t channel) {
         const uint8_t* plotted = plottedY[channel];
         const int step = eraseStep;
         beginTraceDrawing();
-        for (int i = 1; i < count; i++) {
-            const int x = (i - 1) * step;
-            togglePoint(x, plotted[i - 1]);
-            togglePointJoin(x, plotted[i - 1], x + step, plotted[i]);
-        }
-        // Beyond the right edge of the area (a wide step) the clipping makes this toggle do nothing.
-        togglePoint((count - 1) * step, plotted[count - 1]);
+        // The last point lies beyond the right edge of the area with a wide step, where clipping leaves it.
+        xorPoints(0, step, plotted, count, traceColor);
+        for (int i = 1; i < count; i++) togglePointJoin((i - 1) * step, plotted[i - 1], i * step, plotted[i]);
     }
     updateSteps();
 }

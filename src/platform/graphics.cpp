@@ -250,6 +250,30 @@ void putPixel(int x, int y, int color) {
     noteScreenChange();
 }
 
+void xorPixel(int x, int y, int color) {
+    int64_t sx = (int64_t)graphics.originX + x, sy = (int64_t)graphics.originY + y;
+    if (!insideClip(sx, sy))
+        return;
+    graphics.pixels[sy * graphics.width + sx] ^= (uint8_t)(color & graphics.maxColor);
+    noteScreenChange();
+}
+
+void xorPoints(int x, int step, const uint8_t* ys, int count, int color) {
+    // Held in locals: the pixel writes could otherwise alias the device's fields, which would then be read
+    // anew for every point.
+    const uint8_t value = (uint8_t)(color & graphics.maxColor);
+    const int64_t left = graphics.clipLeft, right = graphics.clipRight;
+    const int64_t top = graphics.clipTop, bottom = graphics.clipBottom;
+    const int64_t width = graphics.width, originY = graphics.originY;
+    uint8_t* pixels = graphics.pixels;
+    int64_t sx = (int64_t)graphics.originX + x;
+    for (int k = 0; k < count; k++, sx += step) {
+        int64_t sy = originY + ys[k];
+        if (sx >= left && sx <= right && sy >= top && sy <= bottom) pixels[sy * width + sx] ^= value;
+    }
+    noteScreenChange();
+}
+
 // --- The picture ---------------------------------------------------------------------------------------------
 
 void noteScreenChange() {

@@ -120,6 +120,10 @@ void fillBar(int left, int top, int right, int bottom);
 // rectangle it does nothing and a read gives 0.
 int getPixel(int x, int y);
 void putPixel(int x, int y, int color);
+// Toggles a pixel: the same as putPixel(x, y, getPixel(x, y) ^ color), in one step.
+void xorPixel(int x, int y, int color);
+// Toggles a row of points, one per column step: xorPixel(x + k * step, ys[k], color) for k = 0 .. count - 1.
+void xorPoints(int x, int step, const uint8_t* ys, int count, int color);
 
 // --- Text ----------------------------------------------------------------------------------------------------
 
