@@ -138,42 +138,68 @@ struct FloatArithmetic {
     static COMPLEX mul(COMPLEX d, COMPLEX w) { return {d.re * w.re - d.im * w.im, d.re * w.im + d.im * w.re}; }
 };
 
-// Radix-2 decimation in frequency over n points, then the bit-reversal reordering into natural order.
+// The pairs of positions that the bit-reversal reordering exchanges, for every size up to 1024 points: the
+// same pairs every time, so they are found once. Those of 2^log2n points run from swapPairStart[log2n] up to
+// swapPairStart[log2n + 1].
+struct SwapPair {
+    uint16_t i, j;
+};
+constexpr int SWAP_PAIR_TOTAL = 961;    // what all sizes up to 1024 points need together
+
+SwapPair swapPairs[SWAP_PAIR_TOTAL];
+int16_t swapPairStart[FFT_FIXED_MAX_LOG2 + 2];
+
+void findSwapPairs() {
+    int16_t used = 0;
+    for (int16_t log2n = 0; log2n <= FFT_FIXED_MAX_LOG2; log2n++) {
+        swapPairStart[log2n] = used;
+        int32_t n = int32_t(1) << log2n;
+        int32_t j = 0;
+        for (int32_t i = 1; i < n - 1; i++) {
+            int32_t m = n / 2;
+            while (m <= j) {
+                j -= m;
+                m /= 2;
+            }
+            j += m;
+            if (i < j) {
+                assert(used < SWAP_PAIR_TOTAL);
+                swapPairs[used++] = {static_cast<uint16_t>(i), static_cast<uint16_t>(j)};
+            }
+        }
+    }
+    swapPairStart[FFT_FIXED_MAX_LOG2 + 1] = used;
+}
+
+// Radix-2 decimation in frequency over n = 2^log2n points, then the bit-reversal reordering into natural
+// order. The butterflies of one stage touch disjoint pairs, so they are taken block by block along memory;
+// each still does exactly its own operations, whatever the order.
 template <typename Arith>
-void transformInPlace(typename Arith::Element* x, int32_t n, const typename Arith::Element* table) {
+void transformInPlace(typename Arith::Element* x, int16_t log2n, const typename Arith::Element* table) {
     using Element = typename Arith::Element;
+    int32_t n = int32_t(1) << log2n;
     int32_t stride = 1;
     for (int32_t h = n / 2; h >= 1; h /= 2) {
-        for (int32_t i = 0; i < n; i += 2 * h) {
-            Element a = x[i];
-            Element b = x[i + h];
-            x[i] = Arith::add(a, b);
-            x[i + h] = Arith::sub(a, b);
-        }
-        for (int32_t j = 1; j < h; j++) {
-            Element w = table[j * stride - 1];
-            for (int32_t i = j; i < n; i += 2 * h) {
-                Element a = x[i];
-                Element b = x[i + h];
-                x[i] = Arith::add(a, b);
-                x[i + h] = Arith::mul(Arith::sub(a, b), w);
+        for (int32_t block = 0; block < n; block += 2 * h) {
+            Element* low = x + block;
+            Element* high = low + h;
+            Element a = low[0];
+            Element b = high[0];
+            low[0] = Arith::add(a, b);
+            high[0] = Arith::sub(a, b);
+            for (int32_t j = 1; j < h; j++) {
+                a = low[j];
+                b = high[j];
+                low[j] = Arith::add(a, b);
+                high[j] = Arith::mul(Arith::sub(a, b), table[j * stride - 1]);
             }
         }
         stride *= 2;
     }
-    int32_t j = 0;
-    for (int32_t i = 1; i < n - 1; i++) {
-        int32_t m = n / 2;
-        while (m <= j) {
-            j -= m;
-            m /= 2;
-        }
-        j += m;
-        if (i < j) {
-            Element t = x[i];
-            x[i] = x[j];
-            x[j] = t;
-        }
+    for (int16_t p = swapPairStart[log2n]; p < swapPairStart[log2n + 1]; p++) {
+        Element t = x[swapPairs[p].i];
+        x[swapPairs[p].i] = x[swapPairs[p].j];
+        x[swapPairs[p].j] = t;
     }
 }
 
@@ -195,7 +221,10 @@ void initAnalysis() {
     dspBufferA = static_cast<int32_t*>(allocateBuffer(uint32_t(DSP_BUFFER_A_LENGTH) * sizeof(int32_t)));
     dspBufferB = static_cast<int32_t*>(allocateBuffer(uint32_t(DSP_BUFFER_B_LENGTH) * sizeof(int32_t)));
     // The tables live to the end of the process; a second start-up in the same process reuses them.
-    if (W128 == nullptr) buildTwiddleTables();
+    if (W128 == nullptr) {
+        buildTwiddleTables();
+        findSwapPairs();
+    }
 }
 
 void releaseAnalysis() {
@@ -211,7 +240,7 @@ void fftForwardFixed(COMPLEXI* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n >= FFT_FIXED_MIN_LOG2 && log2n <= FFT_FIXED_MAX_LOG2 && W128 != nullptr);
     if (log2n != forwardFixedChoice.log2n) forwardFixedChoice = {log2n, forwardW[tableIndex(log2n)]};
-    transformInPlace<FixedArithmetic>(x, int32_t(1) << log2n, forwardFixedChoice.table);
+    transformInPlace<FixedArithmetic>(x, log2n, forwardFixedChoice.table);
 }
 
 void fftInverseFixed(COMPLEXI* x, int16_t log2n) {
@@ -219,7 +248,7 @@ void fftInverseFixed(COMPLEXI* x, int16_t log2n) {
     assert(log2n >= FFT_FIXED_MIN_LOG2 && log2n <= FFT_FIXED_MAX_LOG2 && W128 != nullptr);
     if (log2n != inverseFixedChoice.log2n) inverseFixedChoice = {log2n, inverseW[tableIndex(log2n)]};
     int32_t n = int32_t(1) << log2n;
-    transformInPlace<FixedArithmetic>(x, n, inverseFixedChoice.table);
+    transformInPlace<FixedArithmetic>(x, log2n, inverseFixedChoice.table);
     // The scaling comes only at the end, and truncates toward zero.
     for (int32_t i = 0; i < n; i++) {
         x[i].re /= n;
@@ -231,7 +260,7 @@ void fftForwardFloat(COMPLEX* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n == FFT_FLOAT_LOG2 && W128 != nullptr);
     if (log2n != forwardFloatChoice.log2n) forwardFloatChoice = {log2n, W128};
-    transformInPlace<FloatArithmetic>(x, int32_t(1) << log2n, forwardFloatChoice.table);
+    transformInPlace<FloatArithmetic>(x, log2n, forwardFloatChoice.table);
 }
 
 // ---------------------------------------------------------------------------------------------

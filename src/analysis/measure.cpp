@@ -41,6 +41,22 @@ Crossings scanCrossings(const int16_t* v, int16_t n, int32_t level) {
     return c;
 }
 
+// The corrected counts relative to mid-scale, one per sample value: the same 256 numbers for as long as the
+// gain stays, so they are worked out once per gain instead of once per sample.
+int16_t countOf[256];
+bool countsMade = false;
+int32_t countGain = 0;      // the gain countOf was made for
+
+const int16_t* countsForGain(int32_t gain) {
+    if (!countsMade || gain != countGain) {
+        int32_t midShift = SAMPLE_MID - (SAMPLE_MID * gain) / GAIN_CAL_UNITY;
+        for (int32_t b = 0; b < 256; b++) countOf[b] = static_cast<int16_t>((b * gain) / GAIN_CAL_UNITY + midShift - SAMPLE_MID);
+        countGain = gain;
+        countsMade = true;
+    }
+    return countOf;
+}
+
 }  // namespace
 
 void measureSweep() {
@@ -49,16 +65,15 @@ void measureSweep() {
 
     // Gain correction about mid-scale, in integers; v is the count relative to mid-scale.
     int16_t v[MEASURE_MAX_SAMPLES];
-    int32_t gain = state.gainCal;
-    int32_t midShift = SAMPLE_MID - (SAMPLE_MID * gain) / GAIN_CAL_UNITY;
-    int32_t sum = 0;
-    int16_t highest = 0;
-    int16_t lowest = 0;
-    for (int16_t i = 0; i < n; i++) {
-        int32_t corrected = (samples[i] * gain) / GAIN_CAL_UNITY + midShift;
-        v[i] = static_cast<int16_t>(corrected - SAMPLE_MID);
-        if (i == 0 || v[i] > highest) highest = v[i];
-        if (i == 0 || v[i] < lowest) lowest = v[i];
+    const int16_t* counts = countsForGain(state.gainCal);
+    v[0] = counts[samples[0]];
+    int32_t sum = v[0];
+    int16_t highest = v[0];
+    int16_t lowest = v[0];
+    for (int16_t i = 1; i < n; i++) {
+        v[i] = counts[samples[i]];
+        if (v[i] > highest) highest = v[i];
+        if (v[i] < lowest) lowest = v[i];
         sum += v[i];
     }
 
