@@ -38,48 +38,78 @@ double simulatorSine(double x) {
     return error.retval;
 }
 
-// fmod(phase, ANGULAR_FACTOR) exactly, without the library's long division in the common case. With the true
-// quotient n the remainder phase - n x ANGULAR_FACTOR is representable, so the fused multiply-add, rounding
-// only once, gives it exactly. The rounded quotient can only come out one too high, which shows as a negative
-// remainder; that case, zero, and phases that are huge or not finite go to the library.
-static double reducePhase(double phase) {
-    constexpr double EXACT_QUOTIENTS = 4503599627370496.0;   // 2^52: every quotient below it is an exact integer
-    double n = std::floor(phase / ANGULAR_FACTOR);
-    if (phase > 0.0 && n < EXACT_QUOTIENTS) {
+// fmod(phase, ANGULAR_FACTOR) exactly, without the library's long division in the common case. Any whole
+// number of turns n serves as a guess: the fused multiply-add forms phase - n x ANGULAR_FACTOR exactly and
+// rounds it once, and only the true quotient leaves a remainder within [0, ANGULAR_FACTOR) (rounding cannot
+// carry a remainder of a wrong guess across either end: both ends are representable and no remainder is
+// small enough to round to zero). For the true quotient that remainder is representable, so it comes out
+// exact. A guess that misses, zero, and phases that are huge or not finite go to the library.
+static inline double reducePhase(double phase) {
+    constexpr double TURNS_PER_RADIAN = 1.0 / ANGULAR_FACTOR;
+    constexpr double GUESS_LIMIT = 4503599627370496.0;   // 2^52: below it a guess of whole turns is exact
+    if (phase > 0.0 && phase < GUESS_LIMIT) {
+        double n = (double)(int64_t)(phase * TURNS_PER_RADIAN);
         double r = std::fma(-n, ANGULAR_FACTOR, phase);
         if (r >= 0.0 && r < ANGULAR_FACTOR) return r;
     }
     return std::fmod(phase, ANGULAR_FACTOR);
 }
 
-double samplePhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
-    // The time as extended precision would form it: a 31-bit index times a 24-bit interval is exact in 64 bits,
-    // and rounding that exact product to double is what the double multiplication does in one step.
+// The phase of one sample: the time as extended precision would form it (a 31-bit index times a 24-bit
+// interval is exact in 64 bits, and rounding that exact product to double is what the double multiplication
+// does in one step), turned into radians and reduced to one turn.
+static inline double phaseAt(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
     double t = (double)sampleIndex * (double)sampleInterval[timeScale];
     return reducePhase(demoFrequencies[freqIndex] * (t * ANGULAR_FACTOR));
 }
 
-static bool waveSelected() {
-    return state.demoWaveform == 1 || state.demoWaveform == 2;
+double samplePhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
+    return phaseAt(sampleIndex, timeScale, freqIndex);
 }
 
-// The sample the converter reads for the current selections, given the sine of the sample's phase (not looked
-// at when no wave is selected).
-static uint8_t convertSample(double s) {
+// The phases of count samples from sample number first on. Built twice, for processors with and without
+// the fused multiply-add instruction, chosen when the program loads: both give the same bits, the first
+// without a library call per sample.
+__attribute__((target_clones("fma", "default")))
+static void fillPhases(double* phases, uint16_t count, int32_t first, int16_t timeScale, int16_t freqIndex) {
+    for (uint16_t i = 0; i < count; i++) phases[i] = phaseAt(first + i, timeScale, freqIndex);
+}
+
+// The selections that turn a sine value into a sample, read once for a whole read: the samples are written
+// through a byte pointer, which could alias the state and would make every sample read them again.
+struct Conversion {
+    int16_t waveform;       // demoWaveform
+    double magnitude;       // volts peak of the wave
+    bool dcOffsetOn;        // the offset is added under DC coupling
+    double offset;          // volts
+    double scaleVolts;      // volts per division at the probe tip
+};
+
+static Conversion currentConversion() {
+    return {state.demoWaveform, demoMagnitudes[state.demoMagIndex], state.dcOffsetOn == 1,
+            demoOffsets[state.demoOffsetIndex], state.scaleVolts};
+}
+
+static bool waveSelected(const Conversion& c) {
+    return c.waveform == 1 || c.waveform == 2;
+}
+
+// The sample the converter reads, given the sine of the sample's phase (not looked at when no wave is
+// selected).
+static inline uint8_t convertSample(const Conversion& conversion, double s) {
     double v = 0.0;
-    if (waveSelected()) {
-        double magnitude = demoMagnitudes[state.demoMagIndex];
+    if (waveSelected(conversion)) {
         // The square wave runs between 0 and the peak, as the demonstration instrument shows it.
-        if (state.demoWaveform == 1) v = magnitude * s;
-        else if (s > 0.0) v = magnitude;
+        if (conversion.waveform == 1) v = conversion.magnitude * s;
+        else if (s > 0.0) v = conversion.magnitude;
         else if (s < 0.0) v = 0.0;
-        else v = magnitude / 2.0;
+        else v = conversion.magnitude / 2.0;
     }
-    if (state.dcOffsetOn == 1) v += demoOffsets[state.demoOffsetIndex];
+    if (conversion.dcOffsetOn) v += conversion.offset;
 
     // Truncated toward zero as the converter's integer conversion did; the limit applies to the full value,
     // so a large voltage pins to the top or bottom and never wraps.
-    double c = COUNTS_PER_DIVISION * v / state.scaleVolts;
+    double c = COUNTS_PER_DIVISION * v / conversion.scaleVolts;
     int16_t counts;
     if (std::isnan(c)) counts = 0;
     else if (c >= COUNT_LIMIT) counts = COUNT_LIMIT;
@@ -89,9 +119,10 @@ static uint8_t convertSample(double s) {
 }
 
 uint8_t simulateSample() {
-    double s = waveSelected() ? simulatorSine(samplePhase(state.sampleIndex, state.timeScale, state.demoFreqIndex)) : 0.0;
+    Conversion conversion = currentConversion();
+    double s = waveSelected(conversion) ? simulatorSine(samplePhase(state.sampleIndex, state.timeScale, state.demoFreqIndex)) : 0.0;
     state.sampleIndex += 1;
-    return convertSample(s);
+    return convertSample(conversion, s);
 }
 
 // Stores count samples exactly as count calls of simulateSample would, a batch at a time: the phases, then
@@ -99,14 +130,16 @@ uint8_t simulateSample() {
 // hold for the whole read, and the sines of a batch, independent of one another, overlap in the processor.
 static void storeSamples(uint8_t* buffer, uint16_t count) {
     constexpr uint16_t BATCH = 100;
+    const Conversion conversion = currentConversion();
+    const bool wave = waveSelected(conversion);
     double sines[BATCH];
     for (uint16_t done = 0; done < count;) {
         uint16_t n = count - done < BATCH ? (uint16_t)(count - done) : BATCH;
-        if (waveSelected()) {
-            for (uint16_t i = 0; i < n; i++) sines[i] = samplePhase(state.sampleIndex + i, state.timeScale, state.demoFreqIndex);
+        if (wave) {
+            fillPhases(sines, n, state.sampleIndex, state.timeScale, state.demoFreqIndex);
             for (uint16_t i = 0; i < n; i++) sines[i] = simulatorSine(sines[i]);
         }
-        for (uint16_t i = 0; i < n; i++) buffer[done + i] = convertSample(waveSelected() ? sines[i] : 0.0);
+        for (uint16_t i = 0; i < n; i++) buffer[done + i] = convertSample(conversion, wave ? sines[i] : 0.0);
         state.sampleIndex += n;
         done = (uint16_t)(done + n);
     }
