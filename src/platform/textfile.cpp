@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/dospath.h"
@@ -98,15 +100,30 @@ bool writable(TextFile* file) {
 
 TextFile* openTextFile(const char* name, const char* mode) {
     const char* streamMode;
+    int flags;
     switch (mode[0]) {
-    case 'r': streamMode = "rbe"; break;
-    case 'w': streamMode = "wbe"; break;
-    case 'a': streamMode = "abe"; break;
+    case 'r': streamMode = "rb"; flags = O_RDONLY; break;
+    case 'w': streamMode = "wb"; flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': streamMode = "ab"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
     default: return nullptr;
     }
     if (mode[1] != '\0' && (mode[1] != 't' || mode[2] != '\0')) return nullptr;
-    FILE* stream = std::fopen(hostPathOf(name).c_str(), streamMode);
-    if (stream == nullptr) return nullptr;
+    // Opened without waiting, so that a FIFO without its other end is refused instead of stopping the
+    // instrument. Records are read only from regular files: a FIFO or a device would block or never end, and
+    // the log viewer seeks back to the records it counted. Any file that takes writes may receive them.
+    int fd = open(hostPathOf(name).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || (mode[0] == 'r' && !S_ISREG(info.st_mode)) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, streamMode);
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
     TextFile* file = newFile();
     file->stream = stream;
     file->writing = mode[0] != 'r';

@@ -8,7 +8,8 @@
 struct TextFile;
 
 // Opens name for reading ("r"), writing ("w", created or truncated) or appending ("a"); a 't' after the letter
-// is allowed and changes nothing. nullptr on failure or for any other mode.
+// is allowed and changes nothing. nullptr on failure or for any other mode. Never waits: a FIFO without its
+// other end is refused, and only a regular file is opened for reading.
 TextFile* openTextFile(const char* name, const char* mode);
 
 // Opens a read-only file over size bytes of memory (not copied; must outlive the file).

@@ -1,0 +1,116 @@
+// A disk that fills up while the instrument logs: the program keeps running, shows that the log is not being
+// written, and every record written before the disk was full stays whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/instrument_fixture.h"
+#include "display/readouts.h"
+#include "files/logviewer.h"
+#include "files/logwriter.h"
+#include "platform/textfile.h"
+#include "reliability/reliability_support.h"
+
+namespace {
+
+// --- The whole program under a file-size limit: its writes past the limit fail as on a full disk -------------
+
+TEST(FullDisk, TheProgramRunsOnAndKeepsTheRecordsWrittenBeforeTheDiskWasFull) {
+    const struct {
+        const char* logName;
+        const char* firstFile;
+        long limit;        // bytes any file may hold
+        size_t whole;      // records of the first file that fit whole
+    } logs[] = {
+        {"RUN.LOG", "RUN.LOG", 12000, 2},   // two records of the initial sweep, and part of a third
+        {"FULL", "FULL.000", 3000, 0},      // one record a file, each cut at the limit
+    };
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.logName);
+        std::string dir = makeTempDir();
+        // Logging for a minute of program time, then off and on again, then quit.
+        pid_t pid = startProgram({"--headless", "--virtual-clock", "--keys=1L<wait 60000>LL<wait 5000><Esc>",
+                                  std::string("-L") + log.logName},
+                                 dir, log.limit);
+        ASSERT_EQ(waitForProgram(pid), 0) << "the program did not run on to its quit key";
+
+        std::string bytes = readFile(dir + "/" + log.firstFile);
+        EXPECT_EQ(bytes.size(), static_cast<size_t>(log.limit));
+        std::vector<ScannedRecord> records = scanRecords(bytes);
+        ASSERT_GT(records.size(), log.whole);
+        for (size_t i = 0; i < records.size(); i++) EXPECT_EQ(records[i].whole, i < log.whole) << i;
+        if (log.whole == 0) {
+            // Every minute's sweep was tried in a file of its own, none of them whole.
+            int files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+                EXPECT_EQ(std::filesystem::file_size(entry.path()), static_cast<uintmax_t>(log.limit));
+                files++;
+            }
+            EXPECT_GE(files, 50);
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// --- The instrument in this process, with the platform's write fault: what the screen says -------------------
+
+class FullDiskInstrument : public InstrumentTest {
+protected:
+    void SetUp() override { startInstrument(1); }
+    void TearDown() override {
+        setTextFileWriteFault(-1);
+        InstrumentTest::TearDown();
+    }
+};
+
+TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
+    const struct {
+        const char* logName;
+        const char* firstFile;
+    } logs[] = {{"RUN.LOG", "RUN.LOG"}, {"FULL", "FULL.000"}};
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.logName);
+        ASSERT_EQ(setLogFileName(log.logName), 0);
+        countLogRecords();
+        state.timeScale = 15;
+        press('L');
+        EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+        runSweeps(completedSweeps + 3);
+        const std::string before = readFile(dir + "/" + log.firstFile);
+        ASSERT_FALSE(before.empty());
+
+        // The disk is full from half a record on: the sweeps go on, the indicator says the log fails.
+        setTextFileWriteFault(2500);
+        const uint32_t sweeps = completedSweeps;
+        runSweeps(sweeps + 4);
+        EXPECT_EQ(completedSweeps, sweeps + 4);
+        EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+        EXPECT_EQ(readFile(dir + "/" + log.firstFile).compare(0, before.size(), before), 0)
+            << "an earlier record changed";
+
+        // Room again, and the log switched off and on: it is written again and says so.
+        setTextFileWriteFault(-1);
+        press('L');
+        press('L');
+        runSweeps(completedSweeps + 2);
+        EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+        press('L');
+    }
+
+    // Every record the viewer finds in the single log is one written whole before or after the full disk.
+    std::vector<ScannedRecord> records = scanRecords(readFile(dir + "/RUN.LOG"));
+    ASSERT_GE(records.size(), 6u);
+    ASSERT_EQ(setViewFileName("RUN.LOG"), 0);
+    ASSERT_EQ(countViewRecords(), static_cast<int16_t>(records.size()));
+    ASSERT_EQ(openViewFile(0), 0);
+    int whole = 0;
+    for (size_t i = 0; i < records.size(); i++) {
+        EXPECT_EQ(readViewRecord(static_cast<int16_t>(i), state.sampleBufferPtr), records[i].whole ? 0 : -1) << i;
+        whole += records[i].whole ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 5);   // three before the disk was full, two after
+    closeViewFile();
+}
+
+}  // namespace
