@@ -121,6 +121,7 @@ TEST_F(KilledWhileLogging, NumberedFilesKeepEveryFinishedRecord) {
 // record tears it at every kind of place: in the header line, in the settings, in the texts, in a sample.
 TEST_F(KilledWhileLogging, ALogCutAnywhereInItsLastRecordKeepsTheOthers) {
     ASSERT_EQ(setLogFileName("RUN.LOG"), 0);
+    countLogRecords();
     ASSERT_EQ(openLogFile(), 0);
     for (int k = 0; k < 3; k++) {
         std::fill(samples.begin(), samples.end(), static_cast<uint8_t>(100 + k));
