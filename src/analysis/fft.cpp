@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/process.h"
@@ -120,6 +124,19 @@ int32_t narrowQ14(int64_t productSum) {
     return static_cast<int32_t>(shifted);
 }
 
+// The butterflies j = first .. h - 1 of one block: low[j] and high[j] become their sum and their difference
+// turned by the twiddle table[j * stride - 1].
+template <typename Arith>
+void butterfliesOneByOne(typename Arith::Element* low, typename Arith::Element* high,
+                         const typename Arith::Element* table, int32_t stride, int32_t first, int32_t h) {
+    for (int32_t j = first; j < h; j++) {
+        typename Arith::Element a = low[j];
+        typename Arith::Element b = high[j];
+        low[j] = Arith::add(a, b);
+        high[j] = Arith::mul(Arith::sub(a, b), table[j * stride - 1]);
+    }
+}
+
 struct FixedArithmetic {
     using Element = COMPLEXI;
     static COMPLEXI add(COMPLEXI a, COMPLEXI b) { return {add32(a.re, b.re), add32(a.im, b.im)}; }
@@ -129,6 +146,9 @@ struct FixedArithmetic {
         int64_t im = int64_t(d.re) * w.im + int64_t(d.im) * w.re;
         return {narrowQ14(re), narrowQ14(im)};
     }
+    static void butterflies(COMPLEXI* low, COMPLEXI* high, const COMPLEXI* table, int32_t stride, int32_t h) {
+        butterfliesOneByOne<FixedArithmetic>(low, high, table, stride, 1, h);
+    }
 };
 
 struct FloatArithmetic {
@@ -136,6 +156,30 @@ struct FloatArithmetic {
     static COMPLEX add(COMPLEX a, COMPLEX b) { return {a.re + b.re, a.im + b.im}; }
     static COMPLEX sub(COMPLEX a, COMPLEX b) { return {a.re - b.re, a.im - b.im}; }
     static COMPLEX mul(COMPLEX d, COMPLEX w) { return {d.re * w.re - d.im * w.im, d.re * w.im + d.im * w.re}; }
+    // Two butterflies at a time in the processor's four-float registers, each part by the same single
+    // operations as one at a time: re = re x w.re + -(im x w.im), which is the difference to the bit, and
+    // im = re x w.im + im x w.re.
+    static void butterflies(COMPLEX* low, COMPLEX* high, const COMPLEX* table, int32_t stride, int32_t h) {
+        int32_t j = 1;
+#if defined(__SSE2__)
+        const __m128 negateRealParts = _mm_castsi128_ps(_mm_set_epi32(0, INT32_MIN, 0, INT32_MIN));
+        for (; j + 1 < h; j += 2) {
+            __m128 a = _mm_loadu_ps(&low[j].re);
+            __m128 b = _mm_loadu_ps(&high[j].re);
+            __m128 w = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&table[j * stride - 1])));
+            w = _mm_loadh_pi(w, reinterpret_cast<const __m64*>(&table[(j + 1) * stride - 1]));
+            _mm_storeu_ps(&low[j].re, _mm_add_ps(a, b));
+            __m128 d = _mm_sub_ps(a, b);
+            __m128 realParts = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 0, 0));
+            __m128 imaginaryParts = _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 1, 1));
+            __m128 swapped = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 3, 0, 1));
+            __m128 products = _mm_mul_ps(realParts, w);
+            __m128 crossProducts = _mm_xor_ps(_mm_mul_ps(imaginaryParts, swapped), negateRealParts);
+            _mm_storeu_ps(&high[j].re, _mm_add_ps(products, crossProducts));
+        }
+#endif
+        butterfliesOneByOne<FloatArithmetic>(low, high, table, stride, j, h);
+    }
 };
 
 // The pairs of positions that the bit-reversal reordering exchanges, for every size up to 1024 points: the
@@ -187,12 +231,7 @@ void transformInPlace(typename Arith::Element* x, int16_t log2n, const typename 
             Element b = high[0];
             low[0] = Arith::add(a, b);
             high[0] = Arith::sub(a, b);
-            for (int32_t j = 1; j < h; j++) {
-                a = low[j];
-                b = high[j];
-                low[j] = Arith::add(a, b);
-                high[j] = Arith::mul(Arith::sub(a, b), table[j * stride - 1]);
-            }
+            Arith::butterflies(low, high, table, stride, h);
         }
         stride *= 2;
     }
