@@ -51,6 +51,7 @@ struct LineWalk {
     int64_t minorStride;            // index change when the minor coordinate moves one pixel on
     int64_t direction;              // that move of the minor coordinate, +1 or -1
     int64_t minorLow, minorHigh;    // the clip rectangle across the major axis
+    bool minorInside;               // every step's minor coordinate lies within minorLow .. minorHigh
     int64_t remainder, twiceMinor, twiceMajor;  // the running division that places the minor coordinate
     unsigned pattern;               // the style, turned so that its bit 15 falls on the first visible step
 };

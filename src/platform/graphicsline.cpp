@@ -8,10 +8,12 @@ namespace {
 
 // Sets the walk's pixels. Write mode and style are fixed for a line, so they are template arguments: the
 // compiler keeps them out of the loop.
-template <bool Xor, bool Solid>
+// A line whose minor coordinate stays inside the clip rectangle needs no check of it at each step.
+template <bool Xor, bool Solid, bool Checked>
 void walk(LineWalk w, uint8_t* pixels, uint8_t value) {
     for (int64_t i = 0; i < w.steps; i++) {
-        if ((Solid || ((w.pattern >> (15 - (i & 15))) & 1)) && w.minor >= w.minorLow && w.minor <= w.minorHigh) {
+        if ((Solid || ((w.pattern >> (15 - (i & 15))) & 1)) &&
+            (!Checked || (w.minor >= w.minorLow && w.minor <= w.minorHigh))) {
             uint8_t& pixel = pixels[w.index];
             pixel = Xor ? (uint8_t)(pixel ^ value) : value;
         }
@@ -24,6 +26,11 @@ void walk(LineWalk w, uint8_t* pixels, uint8_t value) {
             w.minor += w.direction;
         }
     }
+}
+
+template <bool Xor, bool Solid>
+void walkStyled(const LineWalk& w, uint8_t* pixels, uint8_t value) {
+    w.minorInside ? walk<Xor, Solid, false>(w, pixels, value) : walk<Xor, Solid, true>(w, pixels, value);
 }
 
 }  // namespace
@@ -62,6 +69,9 @@ bool beginLineWalk(int x1, int y1, int x2, int y2, unsigned pattern, int width, 
     w->minorLow = steep ? clip.left : clip.top;
     w->minorHigh = steep ? clip.right : clip.bottom;
     w->steps = last - first + 1;
+    // The minor coordinate moves one way only; a walk to the line's end finishes on b2.
+    w->minorInside = last == major && w->minor >= w->minorLow && w->minor <= w->minorHigh && b2 >= w->minorLow &&
+                     b2 <= w->minorHigh;
     w->pattern = ((pattern << (first & 15)) | ((pattern & 0xFFFF) >> (16 - (first & 15)))) & 0xFFFF;
     return true;
 }
@@ -69,9 +79,9 @@ bool beginLineWalk(int x1, int y1, int x2, int y2, unsigned pattern, int width, 
 void walkLine(const LineWalk& w, uint8_t* pixels, uint8_t value, int mode) {
     bool solid = w.pattern == 0xFFFF;
     if (mode == XOR_PUT)
-        solid ? walk<true, true>(w, pixels, value) : walk<true, false>(w, pixels, value);
+        solid ? walkStyled<true, true>(w, pixels, value) : walkStyled<true, false>(w, pixels, value);
     else
-        solid ? walk<false, true>(w, pixels, value) : walk<false, false>(w, pixels, value);
+        solid ? walkStyled<false, true>(w, pixels, value) : walkStyled<false, false>(w, pixels, value);
 }
 
 void rasterizeLine(int x1, int y1, int x2, int y2, unsigned pattern, int color, int mode) {
