@@ -47,14 +47,17 @@ void stopBenchInstrument() {
 }
 
 void selectBenchSignal() {
-    state.timeScale = 15;
-    state.voltScale = 1;
-    state.demoWaveform = 1;
-    state.demoFreqIndex = 6;
-    state.demoMagIndex = 7;
+    state.timeScale = 11;
     state.triggerMode = 0;
     state.holdTimeMs = 0;
     state.settingsChanged = 1;
+}
+
+void selectBusySignal() {
+    selectBenchSignal();
+    state.timeScale = 15;
+    state.voltScale = 1;
+    state.demoFreqIndex = 6;
 }
 
 void runBenchSweep() {

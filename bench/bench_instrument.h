@@ -11,9 +11,12 @@ void startBenchInstrument();
 // Gives back what startBenchInstrument took and closes graphics.
 void stopBenchInstrument();
 
-// The signal of the sweep benchmarks: a 1210 Hz sine of 6.2 V peak at 5 V/div on 1 ms/div, trigger off, hold 0,
-// so that a sweep holds twelve cycles whose steep parts need joining lines and whose measurements change.
+// The signal of the sweep benchmarks: the start-up settings (5.1 Hz sine of 6.2 V peak, 10 V/div, trigger
+// off) on the first fast time base, 20 ms/div, with hold 0: the instrument as the update-rate runs measure it.
 void selectBenchSignal();
+
+// A busier screen: 1210 Hz at 5 V/div on 1 ms/div, twelve cycles a sweep whose steep parts need joining lines.
+void selectBusySignal();
 
 // Runs one sweep as the main loop does it at hold 0 on a fast time base: the pass that sets up, reads,
 // analyses and draws the sweep, then, one tick of the hundredths clock later, the pass that shows the hold

@@ -8,10 +8,10 @@
 #include "core/state.h"
 #include "display/trace.h"
 
-// Erasing the drawn trace and plotting a sweep: 500 positions each, with their joins.
+// Erasing the drawn trace and plotting a sweep: 500 positions each, with their joins, on the busy screen.
 static void BM_PlotAndErase(benchmark::State& bench) {
     startBenchInstrument();
-    selectBenchSignal();
+    selectBusySignal();
     state.sweepStartPending = 1;
     simulateSweep(state.sampleBufferPtr, 500);
     plotTrace(state.sampleBufferPtr, 500, 0, 0);
@@ -23,18 +23,32 @@ static void BM_PlotAndErase(benchmark::State& bench) {
 }
 BENCHMARK(BM_PlotAndErase);
 
+// Sweeps as the main loop runs them, one per iteration, after one to settle the screen.
+static void runSweeps(benchmark::State& bench) {
+    runBenchSweep();
+    uint32_t before = completedSweeps;
+    for (auto _ : bench) runBenchSweep();
+    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+}
+
 // One whole fast sweep of 500 samples in the signal view: set-up, read, measurements, trace, status and
 // measurement display, time stamp, hold.
 static void BM_SignalSweep(benchmark::State& bench) {
     startBenchInstrument();
     selectBenchSignal();
-    runBenchSweep();
-    uint32_t before = completedSweeps;
-    for (auto _ : bench) runBenchSweep();
-    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+    runSweeps(bench);
     stopBenchInstrument();
 }
 BENCHMARK(BM_SignalSweep);
+
+// The same on a busy screen, where the joins of the trace add some two thousand pixels to each of its drawings.
+static void BM_SignalSweepBusy(benchmark::State& bench) {
+    startBenchInstrument();
+    selectBusySignal();
+    runSweeps(bench);
+    stopBenchInstrument();
+}
+BENCHMARK(BM_SignalSweepBusy);
 
 // One whole sweep of 1025 samples in the spectrum view: read, spectrum with its display, measurements.
 static void BM_SpectrumSweep(benchmark::State& bench) {
@@ -44,9 +58,7 @@ static void BM_SpectrumSweep(benchmark::State& bench) {
     // The view changes at the next sweep boundary; the sweep after it has the spectrum's length.
     for (int i = 0; i < 3; i++) runBenchSweep();
     if (state.spectrumMode != 1 || state.sweepLength != 1025) bench.SkipWithError("the spectrum view did not start");
-    uint32_t before = completedSweeps;
-    for (auto _ : bench) runBenchSweep();
-    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+    runSweeps(bench);
     stopBenchInstrument();
 }
 BENCHMARK(BM_SpectrumSweep);
