@@ -42,6 +42,14 @@ inline pid_t startProgram(const std::vector<std::string>& args, const std::strin
 
 constexpr int PROGRAM_HUNG = -2;
 
+// False once the program has ended, with its exit status (or -1 when a signal ended it) in *status.
+inline bool programRunning(pid_t pid, int* status) {
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) != pid) return true;
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return false;
+}
+
 // Waits for the program to end: its exit status, -1 when a signal ended it, or PROGRAM_HUNG (after killing it)
 // when it was still running after patienceMs; the patience only keeps a hang from stopping the test run.
 inline int waitForProgram(pid_t pid, int patienceMs = 120000) {
