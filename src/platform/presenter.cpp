@@ -15,6 +15,7 @@
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/process.h"
+#include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
 
@@ -28,10 +29,6 @@ constexpr int MAX_SCREENSHOTS = 1000;
 constexpr int PUMPS_PER_SECOND = 1000;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-int textureWidth = 0;
-int textureHeight = 0;
 
 char windowTitle[64] = "vantiko";
 uint32_t phosphor = 0;             // tint of the monochrome monitor, 0 for none
@@ -67,51 +64,18 @@ bool screenChanged() {
     return windowDirty || screenGeneration() != shownGeneration;
 }
 
-bool fitTexture(int width, int height) {
-    if (texture != nullptr && width == textureWidth && height == textureHeight) return true;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture == nullptr) return false;
-    textureWidth = width;
-    textureHeight = height;
-    return true;
-}
-
-void uploadScreen(const ScreenImage& image) {
-    uint32_t colors[16];
-    for (int i = 0; i < 16; i++) colors[i] = 0xFF000000u | tintColor(image.palette[i], phosphor);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < image.height; y++) {
-        const uint8_t* from = image.pixels + static_cast<size_t>(y) * image.width;
-        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < image.width; x++) to[x] = colors[from[x] & 15];
-    }
-    SDL_UnlockTexture(texture);
-}
+// Draws what changed into the window's surface and shows those parts. The surface lives in shared memory with
+// the display server where there is one, so showing a frame costs no more than its changed pixels.
+WindowFrame frame;
 
 void presentScreen() {
     shownGeneration = screenGeneration();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    WindowFrameUpdate update;
+    if (drawWindowFrame(&frame, surface, currentScreen(), phosphor, windowDirty, &update) != 0) return;
     windowDirty = false;
-
-    ScreenImage image = currentScreen();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (image.width > 0 && image.height > 0 && image.pixels != nullptr && fitTexture(image.width, image.height)) {
-        uploadScreen(image);
-        int outputWidth = 0;
-        int outputHeight = 0;
-        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-        WindowRect fit = fitScreenToOutput(image.width, outputWidth, outputHeight);
-        // Nearest-neighbour sampling keeps every screen pixel a sharp block; only a screen shown narrower than
-        // itself (the 720-dot text console in a 640 window) is filtered, since dropping whole columns of dots
-        // would drop strokes of its characters.
-        SDL_SetTextureScaleMode(texture, fit.width < image.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_Rect dest{fit.x, fit.y, fit.width, fit.height};
-        SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    }
-    SDL_RenderPresent(renderer);
+    if (update.count > 0) SDL_UpdateWindowSurfaceRects(window, update.rects, update.count);
 }
 
 // --- Keys and screenshots ------------------------------------------------------------------------------------
@@ -217,7 +181,6 @@ int failOpen(const char* what) {
 
 int openPresenter() {
     if (platformOptions.headless || window != nullptr) return 0;
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vantiko: no display for the window (%s); running without one\n", SDL_GetError());
         return -1;
@@ -232,6 +195,11 @@ int openPresenter() {
         return -1;
     }
 
+    // On X the window's surface goes to the server through shared memory, which costs only the pixels a frame
+    // changed; drawn through an OpenGL texture instead, every frame would cost the whole window, and without a
+    // graphics processor that is the main processor's work. Elsewhere SDL chooses.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
     int screenWidth = std::strcmp(platformOptions.adapter, "herc") == 0 ? 720 : 640;
     SDL_Rect bounds{0, 0, screenWidth, monitorHeight(screenWidth)};
     SDL_GetDisplayUsableBounds(0, &bounds);
@@ -242,9 +210,6 @@ int openPresenter() {
                               monitorHeight(screenWidth) * scale, flags);
     if (window == nullptr) return failOpen("the window cannot be created");
     SDL_SetWindowMinimumSize(window, screenWidth / 2, monitorHeight(screenWidth) / 2);
-    // No vsync: the instrument's loop must never stand still for a refresh; presenting is paced by time.
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) return failOpen("no renderer");
 
     phosphor = std::strcmp(platformOptions.adapter, "herc") == 0 ? phosphorColor(platformOptions.phosphor) : 0;
     ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -286,18 +251,10 @@ void setPresenterTitle(const char* title) {
 }
 
 void closePresenter() {
-    SDL_Texture* oldTexture = texture;
-    SDL_Renderer* oldRenderer = renderer;
     SDL_Window* oldWindow = window;
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
-    textureWidth = 0;
-    textureHeight = 0;
     if (insideSdl) return;   // the display is lost and the process is ending: leave the connection alone
     insideSdl = true;
-    if (oldTexture != nullptr) SDL_DestroyTexture(oldTexture);
-    if (oldRenderer != nullptr) SDL_DestroyRenderer(oldRenderer);
     if (oldWindow != nullptr) SDL_DestroyWindow(oldWindow);
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     insideSdl = false;

@@ -1,5 +1,5 @@
 // The presenter: the headless null presenter, a run without a display, and the window on SDL's display-less
-// video driver (its picture read back from the renderer, its keys and its closing).
+// video driver (its picture read back from the window's surface, its keys and its closing).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -41,7 +41,7 @@ protected:
         if (value.empty()) unsetenv(name);
         else setenv(name, value.c_str(), 1);
     }
-    // A window on SDL's dummy video driver: a real window and renderer, no display needed.
+    // A window on SDL's dummy video driver: a real window and surface, no display needed.
     static void openDummyWindow(const char* adapter, int scale, const char* phosphor = "white") {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         platformOptions.headless = false;
@@ -153,8 +153,10 @@ TEST_F(PresenterTest, WindowShowsEveryAdapterAsA43PictureWithItsPhosphor) {
         serviceAfterPause();
 
         std::vector<uint32_t> shown(static_cast<size_t>(w) * h);
-        ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(),
-                                       w * 4), 0) << SDL_GetError();
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                                    SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4), 0) << SDL_GetError();
         int wrong = 0;
         for (int y = 0; y < h; y += 3) {
             for (int x = 0; x < w; x += 5) {
