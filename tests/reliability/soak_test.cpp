@@ -34,6 +34,14 @@ const char* const SOAK_BLOCK =
     "M0L";                                            // the setup menu, then logging again
 constexpr uint64_t SOAK_BLOCK_MS = 600000 + 242000 + 60000 + 96000 + 121000 + 41000 + 1000;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // Resident memory of a process in kilobytes, 0 when it has ended.
 long residentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -53,6 +61,12 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
         for (uint64_t t = 0; t < programMs; t += SOAK_BLOCK_MS) script << SOAK_BLOCK << "\n";
         script << "<Esc>\n";
     }
+#ifdef SOAK_UNDER_ADDRESS_SANITIZER
+    // The address sanitizer holds freed blocks back for a while to catch late uses, and that store grows with
+    // every file opened; without it the program's resident memory shows what the program itself keeps.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options != nullptr ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
+#endif
     const auto started = std::chrono::steady_clock::now();
     pid_t pid = startProgram({"--headless", "--virtual-clock", "--keys-file=soak.keys", "-LSOAK", "-VSOAK"}, dir);
     ASSERT_GT(pid, 0);
