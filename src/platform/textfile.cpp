@@ -20,6 +20,7 @@ struct TextFile {
     bool writing;
     bool atEnd;
     bool failed;            // a write failed: the file cannot be trusted to hold what was written
+    char* writeBuffer;      // files open for writing: what has been written since the last flush
     TextFile* next;         // the list of open files
     TextFile* previous;
 };
@@ -28,6 +29,10 @@ namespace {
 
 constexpr int END = -1;
 constexpr int CTRL_Z = 0x1A;
+
+// Holds the largest sweep record (16999 sample lines of 10 bytes and its header), so that a record written and
+// then flushed goes to the disk in one write: a kill or a crash cannot leave half of it there.
+constexpr size_t WRITE_BUFFER_SIZE = 192 * 1024;
 
 TextFile* openFiles;
 long faultBytes = -1;       // bytes left until the injected write fault, -1 for none
@@ -127,6 +132,10 @@ TextFile* openTextFile(const char* name, const char* mode) {
     TextFile* file = newFile();
     file->stream = stream;
     file->writing = mode[0] != 'r';
+    if (file->writing) {
+        file->writeBuffer = new char[WRITE_BUFFER_SIZE];
+        std::setvbuf(stream, file->writeBuffer, _IOFBF, WRITE_BUFFER_SIZE);
+    }
     return file;
 }
 
@@ -142,6 +151,7 @@ int closeTextFile(TextFile* file) {
     unlinkFile(file);
     bool good = !file->failed;
     if (file->stream != nullptr && std::fclose(file->stream) != 0) good = false;
+    delete[] file->writeBuffer;
     delete file;
     return good ? 0 : -1;
 }

@@ -26,7 +26,8 @@ int filePrintf(TextFile* file, const char* format, ...) __attribute__((format(pr
 // Writes text as it stands ('\n' as CR LF). Returns 0, or -1 on a write error.
 int filePuts(TextFile* file, const char* text);
 
-// Pushes everything written so far to the disk. Returns 0, or -1 on error.
+// Pushes everything written since the last flush to the disk in one write (up to 192 KiB are held back: more
+// than the largest sweep record), retrying a write cut short. Returns 0, or -1 on error.
 int flushTextFile(TextFile* file);
 
 // Reads one line as fgets does in text mode: at most size - 1 characters, up to and including '\n' (a CR
