@@ -39,6 +39,10 @@ Uint64 pumpTicks = 0;
 Uint64 lastPresent = 0;
 Uint64 lastPump = 0;
 
+// Set when the last pump queued a key: a frame shown before the instrument has handled it would show the
+// screen without its effect and use up the refresh interval in which the effect could have been shown.
+bool keyJustTyped = false;
+
 // What was shown last, so that an unchanged screen costs nothing.
 uint64_t shownGeneration = ~uint64_t{0};
 bool windowDirty = true;           // exposed, resized or toggled: show again even if the screen is the same
@@ -119,8 +123,14 @@ void toggleFullscreen() {
 void handleKeyDown(const SDL_KeyboardEvent& event) {
     WindowKey key = translateKeyDown(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
     switch (key.action) {
-    case WINDOW_KEY_ORDINARY: queueKey(key.code); break;
-    case WINDOW_KEY_EXTENDED: queueExtendedKey(key.code); break;
+    case WINDOW_KEY_ORDINARY:
+        queueKey(key.code);
+        keyJustTyped = true;
+        break;
+    case WINDOW_KEY_EXTENDED:
+        queueExtendedKey(key.code);
+        keyJustTyped = true;
+        break;
     case WINDOW_KEY_FULLSCREEN:
         if (event.repeat == 0) toggleFullscreen();
         break;
@@ -135,6 +145,7 @@ void handleTextInput(const SDL_TextInputEvent& event) {
     int codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
     int count = translateTextInput(event.text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
     for (int i = 0; i < count; i++) queueKey(codes[i]);
+    if (count > 0) keyJustTyped = true;
 }
 
 // Closing the window is the quit key: a normal shutdown, in which closePresenter may use SDL again.
@@ -231,12 +242,17 @@ void servicePresenter() {
     if (window == nullptr) return;
     insideSdl = true;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (now - lastPump >= pumpTicks) {
+    keyJustTyped = false;
+    // Events are fetched before every frame, so that a key typed before it is handled and shown in it.
+    bool frameDue = now - lastPresent >= refreshTicks && screenChanged();
+    if (frameDue || now - lastPump >= pumpTicks) {
         lastPump = now;
         pumpEvents();
     }
-    if (now - lastPresent >= refreshTicks && screenChanged()) {
-        lastPresent = now;
+    if (frameDue && !keyJustTyped) {
+        // Frames keep to the refresh interval's beat, however late the loop comes round to one; after a pause
+        // in changes the beat starts again from now.
+        lastPresent = now - lastPresent < 2 * refreshTicks ? lastPresent + refreshTicks : now;
         presentScreen();
     }
     insideSdl = false;
