@@ -1,5 +1,6 @@
 // Tests of screenshots: the PNG written by saveScreenshot, read back with libpng pixel by pixel.
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/textscreen.h"
 #include "platform/graphicstest.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -39,9 +41,12 @@ Picture readPng(const std::string& file) {
 
 class ScreenshotTest : public GraphicsTest {
 protected:
-    std::string file = ::testing::TempDir() + "screenshot_test.png";
+    // A directory of its own: the cases run side by side in separate processes.
+    std::string dir = makeTempDir();
+    std::string file = dir + "/screenshot_test.png";
     void TearDown() override {
         std::remove(file.c_str());
+        rmdir(dir.c_str());
         GraphicsTest::TearDown();
     }
 };
