@@ -15,22 +15,23 @@
 #include <thread>
 #include <vector>
 
-// Starts the built program with args in directory dir, its standard streams on /dev/null. With a limit of 0 or
-// more, no file the program writes may grow beyond that many bytes, and it is not stopped by the signal for it:
-// a write past the limit fails as on a full disk.
-inline pid_t startProgram(const std::vector<std::string>& args, const std::string& dir, long fileSizeLimit = -1) {
+// Starts the built program with args in directory dir, its standard streams on /dev/null (standard error in
+// errorFile, in dir, when one is named). With a limit of 0 or more, no file the program writes may grow beyond
+// that many bytes, and it is not stopped by the signal for it: a write past the limit fails as on a full disk.
+inline pid_t startProgram(const std::vector<std::string>& args, const std::string& dir, long fileSizeLimit = -1,
+                          const std::string& errorFile = "") {
     pid_t pid = fork();
     if (pid != 0) return pid;
+    if (chdir(dir.c_str()) != 0) _exit(127);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    dup2(null, 2);
+    dup2(errorFile.empty() ? null : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
     if (fileSizeLimit >= 0) {
         rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
     }
-    if (chdir(dir.c_str()) != 0) _exit(127);
     std::vector<std::string> copies(args);
     std::string program = VANTIKO_BINARY;
     std::vector<char*> argv{program.data()};
@@ -83,7 +84,8 @@ inline std::vector<ScannedRecord> scanRecords(const std::string& bytes) {
     const bool endsWhole = start == bytes.size();
     if (!endsWhole) lines.push_back(bytes.substr(start));   // the unfinished last line
 
-    static const std::regex header(R"(S([SO]), (\d{5}),size= \d+, \d{10}, \d{10})");
+    // The record number is a 16-bit number: after 32767 records in one run it goes on from -32768.
+    static const std::regex header(R"(S([SO]), (-?\d{5}),size= \d+, \d{10}, \d{10})");
     static const std::regex signalCount(R"( *(-?\d+), # samples in sweep )");
     static const std::regex sample(R"( *-?\d+\.\d{4})");
     std::vector<ScannedRecord> records;

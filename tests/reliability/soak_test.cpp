@@ -68,7 +68,8 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
     setenv("ASAN_OPTIONS", (std::string(options != nullptr ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
 #endif
     const auto started = std::chrono::steady_clock::now();
-    pid_t pid = startProgram({"--headless", "--virtual-clock", "--keys-file=soak.keys", "-LSOAK", "-VSOAK"}, dir);
+    pid_t pid = startProgram({"--headless", "--virtual-clock", "--stats", "--keys-file=soak.keys", "-LSOAK", "-VSOAK"},
+                             dir, -1, "stats.txt");
     ASSERT_GT(pid, 0);
 
     // Resident memory once every view and mode has been used and the numbers have gone round once (file 998
@@ -92,6 +93,9 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(status, 0) << "the program did not quit normally";
+    const std::string stats = readFile(dir + "/stats.txt");
+    std::smatch sweeps;
+    ASSERT_TRUE(std::regex_search(stats, sweeps, std::regex(R"(sweeps=(\d+))"))) << stats;
 
     // Every file left is one whole record; the numbers went round, so all of 000..998 are there.
     std::vector<std::string> names;
@@ -124,9 +128,10 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
     RecordProperty("residentKbEnd", std::to_string(lastKb));
     RecordProperty("residentKbMost", std::to_string(mostKb));
     RecordProperty("latestRecord", lastStamp);
-    std::printf("soak: %.1f h of program time in %.1f s; resident memory %ld kB after the first round, %ld kB at the end, "
-                "%ld kB at most; %d whole files, latest record %s\n",
-                hours, wallSeconds, firstKb, lastKb, mostKb, whole, lastStamp.c_str());
+    RecordProperty("sweeps", sweeps[1].str());
+    std::printf("soak: %.1f h of program time in %.1f s, %s sweeps; resident memory %ld kB after the first round, "
+                "%ld kB at the end, %ld kB at most; %d whole files, latest record %s\n",
+                hours, wallSeconds, sweeps[1].str().c_str(), firstKb, lastKb, mostKb, whole, lastStamp.c_str());
     std::filesystem::remove_all(dir);
 }
 
