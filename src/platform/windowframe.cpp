@@ -63,6 +63,15 @@ void drawSharpRow(const WindowFrame& f, SDL_Surface* surface, const uint8_t* scr
     uint8_t* out = surfaceRow(surface, f.fit.y + y) + static_cast<size_t>(f.fit.x + x0) * bytes;
     if (bytes == 4) {
         uint32_t* out32 = reinterpret_cast<uint32_t*>(out);
+        int scale = f.columnScale;
+        if (scale > 0) {
+            // A whole multiple: every screen pixel of the span makes `scale` picture pixels of one colour.
+            for (int c = x0 / scale; c < x1 / scale; c++) {
+                uint32_t colour = f.surfaceColors[screenRow[c] & 15];
+                for (int k = 0; k < scale; k++) *out32++ = colour;
+            }
+            return;
+        }
         for (int x = x0; x < x1; x++) *out32++ = f.surfaceColors[screenRow[source[x]] & 15];
         return;
     }
@@ -102,11 +111,20 @@ struct Band {
     int left, right;    // screen columns, right included
 };
 
-// The first and last column in which two rows differ; false when they are the same.
+// The first and last column in which two rows differ; false when they are the same. The rows are compared
+// eight pixels at a time from either end, then pixel by pixel within the eight that differ.
 bool rowDifference(const uint8_t* a, const uint8_t* b, int width, int* left, int* right) {
     if (std::memcmp(a, b, width) == 0) return false;
+    auto sameEight = [&](int at) {
+        uint64_t x, y;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        return x == y;
+    };
     int l = 0, r = width - 1;
+    while (l + 8 <= width && sameEight(l)) l += 8;
     while (a[l] == b[l]) l++;
+    while (r - 7 >= 0 && sameEight(r - 7)) r -= 8;
     while (a[r] == b[r]) r--;
     *left = l;
     *right = r;
@@ -151,6 +169,7 @@ void setUpScene(WindowFrame& f, SDL_Surface* surface, const ScreenImage& image, 
     // Dropping whole columns or rows of dots would drop strokes of characters: a picture smaller than the
     // screen is filtered.
     f.filtered = f.fit.width < image.width || f.fit.height < image.height;
+    f.columnScale = f.fit.width % image.width == 0 ? f.fit.width / image.width : 0;
     for (int i = 0; i < 16; i++) {
         uint32_t c = tintColor(image.palette[i], phosphor);
         f.surfaceColors[i] = SDL_MapRGB(surface->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
@@ -222,11 +241,15 @@ int drawWindowFrame(WindowFrame* frame, SDL_Surface* surface, const ScreenImage&
         drawEverything(f, surface, image);
         update->count = 1;
         update->rects[0] = SDL_Rect{0, 0, surface->w, surface->h};
+        std::memcpy(f.pixels, image.pixels, static_cast<size_t>(image.width) * image.height);
     } else {
-        for (int i = 0; i < bandCount; i++) update->rects[update->count++] = drawBand(f, surface, image, bands[i]);
+        for (int i = 0; i < bandCount; i++) {
+            update->rects[update->count++] = drawBand(f, surface, image, bands[i]);
+            size_t from = static_cast<size_t>(bands[i].top) * image.width;
+            std::memcpy(f.pixels + from, image.pixels + from, static_cast<size_t>(bands[i].bottom - bands[i].top + 1) * image.width);
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    std::memcpy(f.pixels, image.pixels, static_cast<size_t>(image.width) * image.height);
     f.valid = true;
     return 0;
 }

@@ -42,6 +42,7 @@ struct WindowFrame {
     WindowRect fit = {0, 0, 0, 0};      // where the picture lies in the surface
     FrameAxis columns, rows;
     bool filtered = false;              // the picture is narrower or lower than the screen
+    int columnScale = 0;                // picture columns per screen column when a whole number, else 0
     uint32_t surfaceColors[16] = {};    // the tinted screen colours in the surface's pixel format
 };
 

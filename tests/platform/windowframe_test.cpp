@@ -129,6 +129,31 @@ TEST(WindowFrame, EveryFrameShowsWhatDrawingEverythingShows) {
     }
 }
 
+// A change is found wherever it lies in a row: one pixel and another one further on, at every pair of columns
+// of one row and the next, each seen on the window at once.
+TEST(WindowFrame, AChangeIsSeenInEveryColumn) {
+    const FrameCase c = {"vga at one to one", 640, 480, 640, 480, SDL_PIXELFORMAT_RGB888, 0};
+    auto frame = std::make_unique<WindowFrame>();
+    SurfacePtr surface = makeSurface(c);
+    Screen screen(640, 480);
+    WindowFrameUpdate update;
+    ASSERT_EQ(drawWindowFrame(frame.get(), surface.get(), screen.image, 0, false, &update), 0);
+    auto shown = [&](int x, int y) {
+        return static_cast<const uint32_t*>(surface->pixels)[static_cast<size_t>(y) * surface->pitch / 4 + x] & 0xFFFFFF;
+    };
+    int unseen = 0;
+    for (int x = 0; x < 640; x++) {
+        int other = (x * 37 + 11) % 640;
+        uint8_t colour = static_cast<uint8_t>(1 + x % 15);
+        screen.pixels[9 * 640 + x] = colour;
+        screen.pixels[10 * 640 + other] = colour;
+        ASSERT_EQ(drawWindowFrame(frame.get(), surface.get(), screen.image, 0, false, &update), 0);
+        unseen += shown(x, 9) != COLOURS[colour];
+        unseen += shown(other, 10) != COLOURS[colour];
+    }
+    EXPECT_EQ(unseen, 0);
+}
+
 // At twice the size every screen pixel is a 2 x 2 block of its colour; around a centred picture the window is
 // black.
 TEST(WindowFrame, ScreenPixelsAreSharpBlocksOnBlack) {
