@@ -33,7 +33,14 @@ void readLocal(tm* local, int* milliseconds) {
     }
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    localtime_r(&now.tv_sec, local);
+    // The loop reads the time many times a second: the local time of a second is worked out once.
+    static time_t convertedSecond = -1;
+    static tm convertedLocal;
+    if (now.tv_sec != convertedSecond) {
+        localtime_r(&now.tv_sec, &convertedLocal);
+        convertedSecond = now.tv_sec;
+    }
+    *local = convertedLocal;
     *milliseconds = static_cast<int>(now.tv_nsec / 1000000);
 }
 
