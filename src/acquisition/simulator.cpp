@@ -67,10 +67,15 @@ double samplePhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
     return phaseAt(sampleIndex, timeScale, freqIndex);
 }
 
-// The phases of count samples from sample number first on. Built twice, for processors with and without
-// the fused multiply-add instruction, chosen when the program loads: both give the same bits, the first
-// without a library call per sample.
-__attribute__((target_clones("fma", "default")))
+// The phases of count samples from sample number first on. On the PC it is built twice, for processors with
+// and without the fused multiply-add instruction, chosen when the program loads: both give the same bits, the
+// first without a library call per sample.
+#if defined(__x86_64__)
+#define FOR_EITHER_PROCESSOR __attribute__((target_clones("fma", "default")))
+#else
+#define FOR_EITHER_PROCESSOR
+#endif
+FOR_EITHER_PROCESSOR
 static void fillPhases(double* phases, uint16_t count, int32_t first, int16_t timeScale, int16_t freqIndex) {
     for (uint16_t i = 0; i < count; i++) phases[i] = phaseAt(first + i, timeScale, freqIndex);
 }
