@@ -156,7 +156,7 @@ static void waitForTrigger(bool rising, int16_t threshold) {
     bool armed = false;
     bool done = false;
     while (!done) {
-        if (keyWaiting()) done = true;
+        if (keyArrived()) done = true;
         int16_t s = simulateSample();
         if (armed) {
             if (rising ? s > threshold : s < threshold) done = true;

@@ -99,6 +99,14 @@ uint64_t programTimeMs() {
     return static_cast<uint64_t>(monotonicMs() - realStartMs);
 }
 
+uint32_t microsecondsToNextHundredth() {
+    if (virtualActive) return 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr long NS_PER_HUNDREDTH = 10000000;
+    return static_cast<uint32_t>((NS_PER_HUNDREDTH - now.tv_nsec % NS_PER_HUNDREDTH + 999) / 1000);
+}
+
 void useVirtualClock(int64_t startSeconds) {
     virtualActive = true;
     virtualWallMs = startSeconds * 1000;

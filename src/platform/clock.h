@@ -41,6 +41,10 @@ void readDate(CalendarDate* date);
 // Milliseconds of program time since start (monotonic; real or virtual).
 uint64_t programTimeMs();
 
+// Microseconds until the time of day moves on to its next hundredth, 1..10000 (0 under the virtual clock):
+// nothing that the hundredths pace, such as the sample clock and the hold timer, can change before then.
+uint32_t microsecondsToNextHundredth();
+
 // --- Set-up and test hooks ------------------------------------------------------------------------------------
 
 // Switches to the virtual clock, starting at the given local time (seconds since 1970 read as local time, so

@@ -1,6 +1,7 @@
 // The keyboard service: keys from the key script, the window's keyboard buffer or standard input.
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -85,7 +86,10 @@ void rest(long nanoseconds) {
     nanosleep(&pause, nullptr);
 }
 
-// An idle main loop polls without pause; under the real clock give up the processor now and then.
+// An idle main loop polls without pause; under the real clock it gives up the processor once it has polled
+// many times within one millisecond. Everything the loop waits for moves with the hundredths of the time of
+// day, except keys, the script's steps and the window's frames, so the rest lasts until the next hundredth,
+// a step of the script or anything of the window's, whichever comes first.
 void restWhenIdle() {
     static uint64_t pollMs;
     static int emptyPolls;
@@ -95,15 +99,22 @@ void restWhenIdle() {
         pollMs = now;
         emptyPolls = 0;
     }
-    if (++emptyPolls >= EMPTY_POLLS_BEFORE_REST) {
-        rest(1000000);
-        emptyPolls = 0;
-    }
+    if (++emptyPolls < EMPTY_POLLS_BEFORE_REST) return;
+    emptyPolls = 0;
+    uint64_t restUs = microsecondsToNextHundredth();
+    if (scriptStep < script.steps.size() && script.steps[scriptStep].kind == KEY_STEP_WAIT)
+        restUs = std::min<uint64_t>(restUs, scriptWaitLeft() * 1000);
+    waitForPresenter(static_cast<uint32_t>(restUs));
 }
 
-}  // namespace
+// A loop that computes while it watches for a key has work to do between its polls: it rests only once it has
+// watched this long without a key (a trigger that can never fire), and then as an idle loop does.
+constexpr uint64_t BUSY_WATCH_BEFORE_REST_MS = 20;
 
-int keyWaiting() {
+bool busyWatch;             // the last polls came from keyArrived
+uint64_t busyWatchStartMs;  // program time of the first of them
+
+int pollKeys(bool mayRest) {
     servicePresenter();
     advanceVirtualClock(1);
     if (pendingScanCode >= 0) return 1;
@@ -114,8 +125,23 @@ int keyWaiting() {
         if (readingStandardInput && pollStandardInput(false) == 1) return 1;
     }
     if (runStarted && inputUsedUp(scriptState)) exitProgram(0);
-    restWhenIdle();
+    if (mayRest) restWhenIdle();
     return 0;
+}
+
+}  // namespace
+
+int keyWaiting() {
+    busyWatch = false;
+    return pollKeys(true);
+}
+
+int keyArrived() {
+    if (!busyWatch) {
+        busyWatch = true;
+        busyWatchStartMs = programTimeMs();
+    }
+    return pollKeys(programTimeMs() - busyWatchStartMs >= BUSY_WATCH_BEFORE_REST_MS);
 }
 
 int readKey() {
@@ -140,9 +166,11 @@ int readKey() {
             endOfInput();
         }
         if (!presenterHasDisplay()) endOfInput();
-        // Waiting for a person at the window: time may pass, and the processor may rest.
+        // Waiting for a person at the window: time may pass, and the processor rests until the window has a
+        // key or a frame to show.
         advanceVirtualClock(1);
-        rest(1000000);
+        if (virtualClockActive()) rest(1000000);
+        else waitForPresenter(10000);
     }
 }
 

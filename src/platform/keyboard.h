@@ -26,9 +26,16 @@ constexpr int SCAN_DEL = 83;
 
 // Nonzero when a key is waiting. Never blocks for long; it is the main loop's poll, and the place where the
 // window is kept presented, the key script's screenshots are taken and the virtual clock moves on (1 ms per
-// call). Under the real clock, many empty polls within one millisecond give up the processor for about 1 ms.
-// In a run without a window whose keys are used up it ends the program as the quit key does (exit status 0).
+// call). Under the real clock, many empty polls within one millisecond give up the processor until the time of
+// day's next hundredth, the script's next step or a window event or frame, whichever comes first (at most
+// 10 ms). In a run without a window whose keys are used up it ends the program as the quit key does (exit
+// status 0).
 int keyWaiting();
+
+// keyWaiting for a loop that computes while it watches for a key, such as the simulator's trigger wait: it
+// gives up the processor only after 20 ms of such polls without a key (then as keyWaiting does). The virtual
+// clock moves on by 1 ms per call as with keyWaiting.
+int keyArrived();
 
 // Reads one key without echo, waiting for it. Waiting on a script's <wait N> moves the virtual clock to its end.
 int readKey();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -256,6 +257,29 @@ void servicePresenter() {
         presentScreen();
     }
     insideSdl = false;
+}
+
+void waitForPresenter(uint32_t microseconds) {
+    if (window != nullptr) {
+        insideSdl = true;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (screenChanged()) {
+            Uint64 due = lastPresent + refreshTicks;
+            Uint64 untilDue = due > now ? (due - now) * 1000000 / ticksPerSecond : 0;
+            if (untilDue < microseconds) microseconds = static_cast<uint32_t>(untilDue);
+        }
+        // The wait on events counts in whole milliseconds; a shorter one is slept.
+        bool event = false;
+        if (microseconds >= 1000) event = SDL_WaitEventTimeout(nullptr, static_cast<int>(microseconds / 1000)) == 1;
+        if (event) {
+            lastPump = SDL_GetPerformanceCounter();
+            pumpEvents();
+        }
+        insideSdl = false;
+        if (event || microseconds >= 1000) return;
+    }
+    timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(microseconds) * 1000};
+    nanosleep(&pause, nullptr);
 }
 
 void setPresenterTitle(const char* title) {
