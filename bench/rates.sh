@@ -12,6 +12,7 @@ fast='1H<Right><Right><Down><Down><Down><PgUp>'
 modes=(
   "start-up settings (100 ms/div, hold 30 ms)|1<wait 1000>"
   "20 ms/div, hold 0|$fast"
+  "20 ms/div, hold 0, trigger slope +|1H<Right><Right><Down><Down><Right><Down><PgUp>"
   "DSP X2|${fast}P"
   "DSP X4|${fast}PP"
   "DSP X8|${fast}PPP"
