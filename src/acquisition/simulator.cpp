@@ -55,6 +55,12 @@ static inline double reducePhase(double phase) {
     return std::fmod(phase, ANGULAR_FACTOR);
 }
 
+// The sample number n samples on. A trigger that never fires runs the number through its whole range; it
+// wraps round as the instrument's 32-bit counter did.
+static inline int32_t nextSampleIndex(int32_t index, uint32_t n) {
+    return (int32_t)((uint32_t)index + n);
+}
+
 // The phase of one sample: the time as extended precision would form it (a 31-bit index times a 24-bit
 // interval is exact in 64 bits, and rounding that exact product to double is what the double multiplication
 // does in one step), turned into radians and reduced to one turn.
@@ -77,7 +83,7 @@ double samplePhase(int32_t sampleIndex, int16_t timeScale, int16_t freqIndex) {
 #endif
 FOR_EITHER_PROCESSOR
 static void fillPhases(double* phases, uint16_t count, int32_t first, int16_t timeScale, int16_t freqIndex) {
-    for (uint16_t i = 0; i < count; i++) phases[i] = phaseAt(first + i, timeScale, freqIndex);
+    for (uint16_t i = 0; i < count; i++) phases[i] = phaseAt(nextSampleIndex(first, i), timeScale, freqIndex);
 }
 
 // The selections that turn a sine value into a sample, read once for a whole read: the samples are written
@@ -126,7 +132,7 @@ static inline uint8_t convertSample(const Conversion& conversion, double s) {
 uint8_t simulateSample() {
     Conversion conversion = currentConversion();
     double s = waveSelected(conversion) ? simulatorSine(samplePhase(state.sampleIndex, state.timeScale, state.demoFreqIndex)) : 0.0;
-    state.sampleIndex += 1;
+    state.sampleIndex = nextSampleIndex(state.sampleIndex, 1);
     return convertSample(conversion, s);
 }
 
@@ -145,7 +151,7 @@ static void storeSamples(uint8_t* buffer, uint16_t count) {
             for (uint16_t i = 0; i < n; i++) sines[i] = simulatorSine(sines[i]);
         }
         for (uint16_t i = 0; i < n; i++) buffer[done + i] = convertSample(conversion, wave ? sines[i] : 0.0);
-        state.sampleIndex += n;
+        state.sampleIndex = nextSampleIndex(state.sampleIndex, n);
         done = (uint16_t)(done + n);
     }
 }

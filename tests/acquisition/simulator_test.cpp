@@ -282,3 +282,14 @@ TEST(MathErrorHook, SimulatorSineGivesTheHookResultForNonFiniteArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trigger that never fires runs the sample number through its whole range: it wraps, as a 32-bit counter.
+TEST(SimulatorCounter, TheSampleNumberWrapsAtTheEndOfItsRange) {
+    state.sampleIndex = INT32_MAX;
+    simulateSample();
+    EXPECT_EQ(state.sampleIndex, INT32_MIN);
+}
+
+}  // namespace
