@@ -21,10 +21,7 @@ void startBenchInstrument() {
     platformOptions.adapter = "vga";
     useVirtualClock(0);
     resetKeyboard();
-    backgroundColor = 1;
-    gridColor = 7;
-    traceColor = 63;
-    panelTextColor = 63;
+    resetScreenColors();
     state.modelVariant = 1;
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     // The start-up messages would fall between the benchmark's own lines.

@@ -21,10 +21,21 @@ int16_t screenSizeFlags = 0;
 int16_t screenMaxX = 0;
 int16_t screenMaxY = 0;
 
-int16_t backgroundColor = 1;
-int16_t gridColor = 7;
-int16_t traceColor = 63;
-int16_t panelTextColor = 63;
+constexpr int16_t POWER_ON_BACKGROUND = 1;
+constexpr int16_t POWER_ON_GRID = 7;
+constexpr int16_t POWER_ON_TRACE = 63;
+
+int16_t backgroundColor = POWER_ON_BACKGROUND;
+int16_t gridColor = POWER_ON_GRID;
+int16_t traceColor = POWER_ON_TRACE;
+int16_t panelTextColor = POWER_ON_TRACE;
+
+void resetScreenColors() {
+    backgroundColor = POWER_ON_BACKGROUND;
+    gridColor = POWER_ON_GRID;
+    traceColor = POWER_ON_TRACE;
+    panelTextColor = POWER_ON_TRACE;
+}
 int16_t panelTextStyle = 2;
 
 // The three text styles for one screen size: font, size and fill drop of styles 0, 1 and 2.

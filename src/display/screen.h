@@ -20,6 +20,9 @@ extern int16_t backgroundColor;     // 1: screen and text-field background; 0 on
 extern int16_t gridColor;           // 7: frames and division lines; clamped to the mode's colours
 extern int16_t traceColor;          // 63: trace, cursors, ordinary text; clamped to the mode's colours
 extern int16_t panelTextColor;      // 63: text of the parameter and cursor panels; not clamped
+
+// Gives the colours their power-on values again (graphics start-up clamps them to the mode it opens).
+void resetScreenColors();
 extern int16_t panelTextStyle;      // 2: the text style of the parameter and cursor panels
 
 // Opens graphics (automatic detection), lays out the viewports, clamps the colours, draws the frames and the

@@ -40,10 +40,7 @@ protected:
     void SetUp() override {
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        backgroundColor = 1;
-        gridColor = 7;
-        traceColor = 63;
-        panelTextColor = 63;
+        resetScreenColors();
         state.modelVariant = 1;
         startGraphics(0);
         setupParameterPanel();

@@ -29,10 +29,7 @@ protected:
         platformOptions.adapter = "vga";
         useVirtualClock(0);
         resetKeyboard();
-        backgroundColor = 1;
-        gridColor = 7;
-        traceColor = 63;
-        panelTextColor = 63;
+        resetScreenColors();
         state.modelVariant = model;
         StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
         setUpInstrument(opts);

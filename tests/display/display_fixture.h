@@ -19,10 +19,7 @@ inline void openDisplay(const char* adapter, int16_t model, int16_t blackBackgro
     platformOptions.headless = true;
     platformOptions.adapter = adapter;
     state.modelVariant = model;
-    backgroundColor = 1;
-    gridColor = 7;
-    traceColor = 63;
-    panelTextColor = 63;
+    resetScreenColors();
     startGraphics(blackBackground);
 }
 
