@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "acquisition/device.h"
 #include "analysis/fft.h"
@@ -18,6 +19,7 @@
 #include "display/screen.h"
 #include "display/trace.h"
 #include "files/config.h"
+#include "files/logexport.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
 #include "files/setupmenu.h"
@@ -59,8 +61,24 @@ bool devicePresent() {
 
 }  // namespace
 
+void printIntroduction() {
+    if (!platformOptions.noIntro) {
+        for (const char* text : INTRODUCTION) consolePrint(text);
+    } else if (platformOptions.model < 0) {
+        consolePrint(INTRODUCTION[std::size(INTRODUCTION) - 1]);  // the prompt alone
+    }
+}
+
 void chooseModel() {
-    int key = readKeyEcho();
+    int key;
+    if (platformOptions.model >= 0) {
+        // Answered on the command line: the console shows the answer as if it had been typed.
+        const char answer[2] = {static_cast<char>('0' + platformOptions.model), 0};
+        if (!platformOptions.noIntro) consolePrint(answer);
+        key = answer[0];
+    } else {
+        key = readKeyEcho();
+    }
     if (key == '0') {
         state.modelVariant = 0;
         size_t len = std::strlen(state.title);
@@ -210,13 +228,14 @@ int runInstrument(int argc, char** argv) {
         writeStandardOutput("vantiko " VANTIKO_VERSION "\n");
         return 0;
     }
+    if (platformOptions.exportFormat != nullptr) return runLogExport(argc, argv);
     status = startPlatform();
     if (status != 0) return status;
 
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     parseCommandLine(argc, argv, &opts);
 
-    for (const char* text : INTRODUCTION) consolePrint(text);
+    printIntroduction();
     chooseModel();
 
     setUpInstrument(opts);

@@ -146,6 +146,15 @@ int textWidth(const char* text);
 // Pixel height of the current font at its size, whatever the text: 8 x size for the bit-mapped font.
 int textHeight(const char* text);
 
+// --- Keeping the screen -----------------------------------------------------------------------------------------
+
+// Keeps a copy of the picture, the palette and the whole drawing state (viewport, colour, write mode, line,
+// fill and text settings), one copy at a time, so that a page drawn over the screen can be taken away again.
+void keepGraphicsScreen();
+
+// Puts back the copy kept last: the picture and the drawing state exactly as they were kept.
+void restoreGraphicsScreen();
+
 // --- The picture, for the presenter and screenshots ----------------------------------------------------------
 
 struct ScreenImage {
@@ -167,3 +176,7 @@ uint64_t screenGeneration();
 // Writes the screen as it is now (currentScreen) to a PNG file, one PNG pixel per screen pixel in its displayed
 // colour. Returns 0, or -1 when the file cannot be written.
 int saveScreenshot(const char* fileName);
+
+// Writes a picture of width x height pixels, 3 bytes (red, green, blue) each, rows pitch bytes apart, to a PNG
+// file. Returns 0, or -1 when the file cannot be written.
+int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch);

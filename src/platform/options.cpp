@@ -127,6 +127,26 @@ int applyHeap(const char* value) {
     return 0;
 }
 
+int applyModel(const char* value) {
+    if (std::strcmp(value, "0") != 0 && std::strcmp(value, "1") != 0) return -1;
+    platformOptions.model = value[0] - '0';
+    return 0;
+}
+
+int applyNoIntro(const char*) { platformOptions.noIntro = true; return 0; }
+
+int applyExport(const char* value) {
+    if (std::strcmp(value, "csv") != 0) return -1;
+    platformOptions.exportFormat = value;
+    return 0;
+}
+
+int applyOutput(const char* value) {
+    if (*value == '\0') return -1;
+    platformOptions.outputName = value;
+    return 0;
+}
+
 const LongOption longOptions[] = {
     {.name = "headless", .rule = NO_VALUE, .apply = applyHeadless},
     {.name = "keys", .rule = NEEDS_VALUE, .apply = applyKeys},
@@ -138,6 +158,10 @@ const LongOption longOptions[] = {
     {.name = "phosphor", .rule = NEEDS_VALUE, .apply = applyPhosphor},
     {.name = "heap", .rule = NEEDS_VALUE, .apply = applyHeap},
     {.name = "stats", .rule = NO_VALUE, .apply = applyStats},
+    {.name = "model", .rule = NEEDS_VALUE, .apply = applyModel},
+    {.name = "no-intro", .rule = NO_VALUE, .apply = applyNoIntro},
+    {.name = "export", .rule = NEEDS_VALUE, .apply = applyExport},
+    {.name = "output", .rule = NEEDS_VALUE, .apply = applyOutput},
     {.name = "help", .rule = NO_VALUE, .apply = applyHelp},
     {.name = "version", .rule = NO_VALUE, .apply = applyVersion},
 };
@@ -202,6 +226,10 @@ int parsePlatformOptions(int argc, char** argv) {
     }
     if (platformOptions.keyScript != nullptr && platformOptions.keyScriptFile != nullptr) {
         std::fprintf(stderr, "vantiko: --keys and --keys-file cannot be used together (see --help)\n");
+        return REFUSED;
+    }
+    if (platformOptions.outputName != nullptr && platformOptions.exportFormat == nullptr) {
+        std::fprintf(stderr, "vantiko: --output names where an export goes; it needs --export (see --help)\n");
         return REFUSED;
     }
     return 0;

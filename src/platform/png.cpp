@@ -1,4 +1,5 @@
-// Screenshots: the screen as it is now written to a PNG file, one PNG pixel per screen pixel, colour-mapped.
+// Screenshots: the screen as it is now written to a PNG file, one PNG pixel per screen pixel, colour-mapped;
+// and a picture already in colours, as the window shows it.
 #include <png.h>
 
 #include "platform/graphics.h"
@@ -16,6 +17,17 @@ int saveScreenshot(const char* fileName) {
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 16;
     int written = png_image_write_to_file(&image, fileName, 0, screen.pixels, screen.width, colormap);
+    png_image_free(&image);
+    return written ? 0 : -1;
+}
+
+int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)width;
+    image.height = (png_uint_32)height;
+    image.format = PNG_FORMAT_RGB;
+    int written = png_image_write_to_file(&image, fileName, 0, rgb, pitch, nullptr);
     png_image_free(&image);
     return written ? 0 : -1;
 }

@@ -1,0 +1,106 @@
+// The CSV rows of a sweep, with numbers formatted without the locale.
+#include "files/csvsweep.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "core/state.h"
+#include "files/record.h"
+
+namespace {
+
+constexpr int SPECTRUM_TRANSFORM_POINTS = 256;   // the bins of a spectrum record are this transform's first half
+constexpr int32_t SAMPLES_PER_DIVISION = 50;
+
+void appendNumber(std::string* csv, double value, int decimals) {
+    char text[64];
+    if (value == 0.0) value = 0.0;   // no "-0.0000" for a negative zero
+    auto result = decimals < 0 ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                               : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    csv->append(text, result.ec == std::errc() ? result.ptr : text);
+}
+
+void appendInteger(std::string* csv, int64_t value) {
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    csv->append(text, result.ptr);
+}
+
+// Whole microseconds as seconds with six decimals.
+void appendMicroseconds(std::string* csv, int64_t us) {
+    appendInteger(csv, us / 1000000);
+    char fraction[8];
+    int64_t rest = us % 1000000;
+    for (int i = 5; i >= 0; i--, rest /= 10) fraction[i] = static_cast<char>('0' + rest % 10);
+    csv->push_back('.');
+    csv->append(fraction, 6);
+}
+
+bool digitsAt(const char* text, const int* places, int count) {
+    for (int i = 0; i < count; i++)
+        if (text[places[i]] < '0' || text[places[i]] > '9') return false;
+    return true;
+}
+
+// MM/DD/YYYY becomes YYYY-MM-DD, the form every spreadsheet reads the same way.
+void appendDate(std::string* csv, const char* date) {
+    static const int digits[] = {0, 1, 3, 4, 6, 7, 8, 9};
+    if (std::strlen(date) == 10 && date[2] == '/' && date[5] == '/' && digitsAt(date, digits, 8)) {
+        csv->append(date + 6, 4);
+        csv->push_back('-');
+        csv->append(date, 2);
+        csv->push_back('-');
+        csv->append(date + 3, 2);
+        return;
+    }
+    appendCsvField(csv, date);
+}
+
+void appendRowStart(std::string* csv, const CsvSweep& sweep) {
+    appendInteger(csv, sweep.recordNumber);
+    csv->push_back(',');
+    appendDate(csv, sweep.date);
+    csv->push_back(',');
+    appendCsvField(csv, sweep.time);
+    csv->push_back(',');
+}
+
+}  // namespace
+
+void appendCsvField(std::string* csv, const char* text) {
+    if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+        csv->append(text);
+        return;
+    }
+    csv->push_back('"');
+    for (const char* c = text; *c != '\0'; c++) {
+        if (*c == '"') csv->push_back('"');
+        csv->push_back(*c);
+    }
+    csv->push_back('"');
+}
+
+void appendCsvSweep(std::string* csv, const CsvSweep& sweep, char* lastKind) {
+    const bool spectrum = sweep.kind == SPECTRUM_KIND;
+    if (*lastKind != (spectrum ? SPECTRUM_KIND : SIGNAL_KIND)) {
+        csv->append(spectrum ? CSV_SPECTRUM_HEADER : CSV_SIGNAL_HEADER);
+        *lastKind = spectrum ? SPECTRUM_KIND : SIGNAL_KIND;
+    }
+    int16_t ts = sweep.timeScale < 0 ? 0 : sweep.timeScale >= TIME_SCALE_COUNT ? TIME_SCALE_COUNT - 1 : sweep.timeScale;
+    const int64_t usPerDivision = timePerDivision[ts];
+    for (int32_t i = 0; i < sweep.count; i++) {
+        appendRowStart(csv, sweep);
+        if (spectrum) {
+            // Bin i lies at i times the sample rate (50 samples per division) over the transform's length:
+            // a multiple of 1/512 Hz, which a double holds exactly.
+            double hertz = static_cast<double>(i) * (SAMPLES_PER_DIVISION * 1e6) /
+                           (static_cast<double>(SPECTRUM_TRANSFORM_POINTS) * static_cast<double>(usPerDivision));
+            appendNumber(csv, hertz, -1);
+        } else {
+            appendMicroseconds(csv, i * (usPerDivision / SAMPLES_PER_DIVISION));
+        }
+        csv->push_back(',');
+        appendNumber(csv, sweep.values[i], 4);
+        csv->push_back('\n');
+    }
+}
