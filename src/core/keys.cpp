@@ -10,7 +10,9 @@
 #include "acquisition/device.h"
 #include "acquisition/roll.h"
 #include "analysis/spectrum.h"
+#include "core/help.h"
 #include "core/mainloop.h"
+#include "core/mouse.h"
 #include "core/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
@@ -22,8 +24,10 @@
 #include "files/logviewer.h"
 #include "files/logwriter.h"
 #include "files/setupmenu.h"
+#include "files/sweepexport.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 
 namespace {
 
@@ -317,32 +321,21 @@ void handleOrdinaryKey(int key) {
 // Extended keys
 // ---------------------------------------------------------------------------------------------------------
 
-void markSelection() {
-    showSelectionMarker(state.selectedItem);
-    if (model1()) {
-        highlightCursorItem(state.selectedItem);
-        highlightPanelItem(state.selectedItem);
-    }
-}
-
 void handleExtendedKey(int scan) {
     switch (scan) {
     case SCAN_UP:
-        if (state.selectedItem > 0) {
-            state.selectedItem--;
-            markSelection();
-        }
+        if (state.selectedItem > 0) selectItem(static_cast<int16_t>(state.selectedItem - 1));
         break;
     case SCAN_DOWN:
-        if (state.selectedItem < (model1() ? 14 : 5)) {
-            state.selectedItem++;
-            markSelection();
-        }
+        if (state.selectedItem < (model1() ? 14 : 5)) selectItem(static_cast<int16_t>(state.selectedItem + 1));
         break;
     case SCAN_LEFT: adjustSelectedItem(1); break;
     case SCAN_RIGHT: adjustSelectedItem(-1); break;
     case SCAN_PGUP: adjustSelectedItem(10); break;
     case SCAN_PGDN: adjustSelectedItem(-10); break;
+    case SCAN_F1: showKeyHelp(); break;
+    case SCAN_F2: saveScreenSweep(); break;
+    case SCAN_POINTER: handlePointerEvent(currentPointerEvent()); break;
     default: break;
     }
 }
@@ -446,6 +439,15 @@ void writeSnapshotRecord() {
         setReadoutLabel(9, "Log Fail");
     else
         clearLogIndicator();
+}
+
+void selectItem(int16_t item) {
+    state.selectedItem = item;
+    showSelectionMarker(state.selectedItem);
+    if (model1()) {
+        highlightCursorItem(state.selectedItem);
+        highlightPanelItem(state.selectedItem);
+    }
 }
 
 void adjustSelectedItem(int16_t step) {

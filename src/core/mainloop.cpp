@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
+#include "display/notice.h"
 #include "display/panel.h"
 #include "display/readouts.h"
 #include "display/screen.h"
@@ -195,6 +196,7 @@ void runAcquisitionPart() {
 
 void runLoopPass() {
     if ((state.holdFlags & 128) == 0 && state.viewMode == 0) runAcquisitionPart();
+    serviceNotice();
     while (keyWaiting()) handleKey(readKey());
 }
 

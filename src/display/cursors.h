@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/state.h"
+#include "display/text.h"
 
 // One cursor line. A horizontal line sits on a row, a vertical one on a column of the trace area.
 struct CursorLine {
@@ -39,6 +40,12 @@ extern char cursorText[CURSOR_TEXT_COUNT][CURSOR_TEXT_SIZE];
 
 // The item (6..9) whose label is shown inverted, 0 for none.
 extern int16_t cursorHighlighted;
+
+// The line of cursor item 6..9 in the current view, and that item's label and value field in the cursor
+// panel; nullptr for another item or on model 0.
+CursorLine* cursorItemLine(int16_t item);
+const TextField* cursorItemLabel(int16_t item);
+const TextField* cursorItemValue(int16_t item);
 
 // Every operation below returns at once on model 0.
 

@@ -13,6 +13,7 @@
 #include "platform/keyscript.h"
 
 constexpr int SCAN_F1 = 59;     // F1..F10 are 59..68
+constexpr int SCAN_F2 = 60;
 constexpr int SCAN_HOME = 71;
 constexpr int SCAN_UP = 72;
 constexpr int SCAN_PGUP = 73;
