@@ -177,6 +177,6 @@ uint64_t screenGeneration();
 // colour. Returns 0, or -1 when the file cannot be written.
 int saveScreenshot(const char* fileName);
 
-// Writes a picture of width x height pixels, 3 bytes (red, green, blue) each, rows pitch bytes apart, to a PNG
-// file. Returns 0, or -1 when the file cannot be written.
+// Writes a picture of width x height pixels, 4 bytes (red, green, blue, alpha) each, rows pitch bytes apart, to
+// a PNG file. Returns 0, or -1 when the file cannot be written.
 int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch);

@@ -39,7 +39,7 @@ struct KeyStep {
     KeyStepKind kind;
     uint32_t value;
     std::string file;       // KEY_STEP_SHOT only
-    PointerEvent pointer;   // KEY_STEP_POINTER only
+    PointerEvent pointer{}; // KEY_STEP_POINTER only
 };
 
 struct KeyScript {

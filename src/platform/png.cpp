@@ -26,7 +26,7 @@ int savePicture(const char* fileName, int width, int height, const uint8_t* rgb,
     image.version = PNG_IMAGE_VERSION;
     image.width = (png_uint_32)width;
     image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGB;
+    image.format = PNG_FORMAT_RGBA;
     int written = png_image_write_to_file(&image, fileName, 0, rgb, pitch, nullptr);
     png_image_free(&image);
     return written ? 0 : -1;

@@ -1,6 +1,6 @@
 // The presenter: an SDL window that shows the instrument's screen and types its keys, or nothing when headless.
 //
-// Sections: window state, showing the screen, keys and screenshots, events, the contract.
+// Sections: window state, showing the screen, keys and screenshots, the mouse, events, the contract.
 #include "platform/presenter.h"
 
 #include <SDL.h>
@@ -12,20 +12,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/filekind.h"
 #include "platform/graphics.h"
 #include "platform/keyqueue.h"
+#include "platform/notices.h"
+#include "platform/numberedname.h"
 #include "platform/options.h"
 #include "platform/process.h"
 #include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
+#include "platform/windowmouse.h"
 
 namespace {
 
 // --- Window state --------------------------------------------------------------------------------------------
 
 constexpr int DEFAULT_REFRESH_HZ = 60;
-constexpr int MAX_SCREENSHOTS = 1000;
 // Events are fetched at most this often: the keyboard service polls far faster than anyone types.
 constexpr int PUMPS_PER_SECOND = 1000;
 
@@ -85,34 +88,45 @@ void presentScreen() {
 
 // --- Keys and screenshots ------------------------------------------------------------------------------------
 
-// Claims the next free numbered file name in the current directory; creating it exclusively means two
-// screenshots can never be written into the same file.
-bool claimScreenshotName(char* name, size_t size) {
-    for (int n = 0; n < MAX_SCREENSHOTS; n++) {
-        std::snprintf(name, size, "vantiko%03d.png", n);
-        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd >= 0) {
-            close(fd);
-            return true;
-        }
-    }
-    return false;
+// The picture as the window shows it now, at the window's scale, in the screenshots' own colours (no
+// phosphor tint), written to name. Returns 0, or -1.
+int savePictureAtWindowScale(const char* name) {
+    if (frame.fit.width <= 0 || frame.fit.height <= 0) return saveScreenshot(name);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, frame.fit.width, frame.fit.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (picture == nullptr) return -1;
+    static WindowFrame scaled;   // drawn afresh each time: too large for the stack
+    scaled.valid = false;
+    WindowFrameUpdate update;
+    int result = drawWindowFrame(&scaled, picture, currentScreen(), 0, true, &update);
+    if (result == 0)
+        result = savePicture(name, picture->w, picture->h, static_cast<const uint8_t*>(picture->pixels), picture->pitch);
+    SDL_FreeSurface(picture);
+    return result;
 }
 
-void takeScreenshot() {
+// Saves the next numbered screenshot, one screen pixel per pixel or at the window's scale, and says where it
+// went on standard output and on the instrument's screen.
+void takeScreenshot(bool atWindowScale) {
     char name[32];
-    if (!claimScreenshotName(name, sizeof name)) {
+    if (claimNumberedName(".png", name, sizeof name) != 0) {
         std::fprintf(stderr, "vantiko: no free screenshot name (vantiko000.png to vantiko999.png are taken)\n");
+        postNotice("Screenshot not saved: vantiko000.png to vantiko999.png are taken");
         return;
     }
-    if (saveScreenshot(name) != 0) {
-        unlink(name);
+    if ((atWindowScale ? savePictureAtWindowScale(name) : saveScreenshot(name)) != 0) {
+        releaseNumberedName(name);
         std::fprintf(stderr, "vantiko: could not write the screenshot %s\n", name);
+        postNotice("Screenshot not saved: the file could not be written");
         return;
     }
     std::fflush(stdout);
     std::printf("Screenshot saved to %s\n", name);
     std::fflush(stdout);
+    char where[NOTICE_SIZE];
+    absoluteName(name, where, sizeof where);
+    char notice[NOTICE_SIZE + 32];
+    std::snprintf(notice, sizeof notice, "Screenshot saved to %s", where);
+    postNotice(notice);
 }
 
 void toggleFullscreen() {
@@ -136,7 +150,8 @@ void handleKeyDown(const SDL_KeyboardEvent& event) {
         if (event.repeat == 0) toggleFullscreen();
         break;
     case WINDOW_KEY_SCREENSHOT:
-        if (event.repeat == 0) takeScreenshot();
+    case WINDOW_KEY_SCALED_SHOT:
+        if (event.repeat == 0) takeScreenshot(key.action == WINDOW_KEY_SCALED_SHOT);
         break;
     case WINDOW_KEY_NONE: break;
     }
@@ -153,6 +168,50 @@ void handleTextInput(const SDL_TextInputEvent& event) {
 [[noreturn]] void quitFromWindow() {
     insideSdl = false;
     exitProgram(0);
+}
+
+// --- The mouse -----------------------------------------------------------------------------------------------
+
+MouseGesture gesture;
+
+// The screen pixel under a window position (in the window's own coordinates, which may differ from the
+// surface's pixels on a high-resolution display). True when it lies on the picture.
+bool screenPointOf(int windowX, int windowY, int* x, int* y) {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    int px = windowWidth > 0 ? windowX * frame.surfaceWidth / windowWidth : windowX;
+    int py = windowHeight > 0 ? windowY * frame.surfaceHeight / windowHeight : windowY;
+    return pictureToScreen(frame.fit, frame.width, frame.height, px, py, x, y);
+}
+
+// The mouse acts on the instrument's graphics screen only: not on the text console's model prompt or shell.
+void handleMouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT) return;
+    int x, y;
+    bool onPicture = screenPointOf(event.x, event.y, &x, &y);
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        releaseMouse(&gesture);
+    } else if (onPicture && graphicsOpen()) {
+        pressMouse(&gesture, x, y);
+        keyJustTyped = true;
+    }
+}
+
+void handleMouseMotion(const SDL_MouseMotionEvent& event) {
+    if (!gesture.pressed || !graphicsOpen()) return;
+    int x, y;
+    screenPointOf(event.x, event.y, &x, &y);
+    moveMouse(&gesture, x, y);
+    keyJustTyped = true;
+}
+
+void handleMouseWheel(const SDL_MouseWheelEvent& event) {
+    int windowX, windowY, x, y;
+    SDL_GetMouseState(&windowX, &windowY);
+    if (!screenPointOf(windowX, windowY, &x, &y) || !graphicsOpen()) return;
+    int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    turnMouseWheel(x, y, notches, (SDL_GetModState() & KMOD_SHIFT) != 0);
+    keyJustTyped = true;
 }
 
 // --- Events --------------------------------------------------------------------------------------------------
@@ -175,6 +234,10 @@ void pumpEvents() {
         case SDL_QUIT: quitFromWindow();
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleTextInput(event.text); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: handleMouseButton(event.button); break;
+        case SDL_MOUSEMOTION: handleMouseMotion(event.motion); break;
+        case SDL_MOUSEWHEEL: handleMouseWheel(event.wheel); break;
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
         default: break;
         }

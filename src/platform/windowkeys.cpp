@@ -54,7 +54,7 @@ WindowKey translateKeyDown(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod) {
 
     if (enter && alt) return {WINDOW_KEY_FULLSCREEN, 0};
     if (scancode == SDL_SCANCODE_PRINTSCREEN || (ctrl && scancode == SDL_SCANCODE_F5)) {
-        return {WINDOW_KEY_SCREENSHOT, 0};
+        return {(mod & KMOD_SHIFT) != 0 ? WINDOW_KEY_SCALED_SHOT : WINDOW_KEY_SCREENSHOT, 0};
     }
     if (enter) return {WINDOW_KEY_ORDINARY, ENTER};
     if (scancode == SDL_SCANCODE_ESCAPE) return {WINDOW_KEY_ORDINARY, ESCAPE};

@@ -9,6 +9,7 @@ enum WindowKeyAction {
     WINDOW_KEY_EXTENDED,        // code is a PC scan code, read back as 0 and then the code
     WINDOW_KEY_FULLSCREEN,      // Alt+Enter: full screen on or off
     WINDOW_KEY_SCREENSHOT,      // Print Screen or Ctrl+F5: save the screen as a picture
+    WINDOW_KEY_SCALED_SHOT,     // the same with Shift: save the picture as the window shows it, at its scale
 };
 
 struct WindowKey {
