@@ -27,7 +27,7 @@ namespace {
 int32_t signalCount() {
     int32_t count = state.sweepSamples < 0 ? 0 : state.sweepSamples;
     if (count > state.bufferSize) count = state.bufferSize;
-    bool drawing = state.viewMode == 0 && state.holdFlags == 0 && state.acqState == 0 && !isFastTimeScale();
+    bool drawing = state.viewMode == 0 && state.acqState == 0 && !isFastTimeScale();
     if (drawing && state.samplesSoFar < count) count = state.samplesSoFar;
     return count;
 }

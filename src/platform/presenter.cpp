@@ -206,9 +206,8 @@ void handleMouseMotion(const SDL_MouseMotionEvent& event) {
 }
 
 void handleMouseWheel(const SDL_MouseWheelEvent& event) {
-    int windowX, windowY, x, y;
-    SDL_GetMouseState(&windowX, &windowY);
-    if (!screenPointOf(windowX, windowY, &x, &y) || !graphicsOpen()) return;
+    int x, y;
+    if (!screenPointOf(event.mouseX, event.mouseY, &x, &y) || !graphicsOpen()) return;
     int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
     turnMouseWheel(x, y, notches, (SDL_GetModState() & KMOD_SHIFT) != 0);
     keyJustTyped = true;
