@@ -46,14 +46,27 @@ ScreenBox panelItemBox(int16_t vp, const TextField& label, const TextField& valu
 
 }  // namespace
 
+bool itemBox(int16_t item, ScreenBox* box) {
+    if (item >= 0 && item < READOUT_ITEMS) {
+        *box = readoutBox(item);
+        return true;
+    }
+    if (state.modelVariant != 1) return false;
+    if (item >= FIRST_PANEL_ITEM && item <= LAST_PANEL_ITEM) {
+        *box = panelItemBox(ParameterPanel, panelLabels[item - 9], panelValues[item - 10]);
+        return true;
+    }
+    if (item >= FIRST_CURSOR_ITEM && item <= LAST_CURSOR_ITEM) {
+        *box = panelItemBox(CursorPanel, *cursorItemLabel(item), *cursorItemValue(item));
+        return true;
+    }
+    return false;
+}
+
 int16_t itemAtPoint(int x, int y) {
-    for (int16_t item = 0; item < READOUT_ITEMS; item++)
-        if (inside(readoutBox(item), x, y)) return item;
-    if (state.modelVariant != 1) return -1;
-    for (int16_t item = FIRST_PANEL_ITEM; item <= LAST_PANEL_ITEM; item++)
-        if (inside(panelItemBox(ParameterPanel, panelLabels[item - 9], panelValues[item - 10]), x, y)) return item;
-    for (int16_t item = FIRST_CURSOR_ITEM; item <= LAST_CURSOR_ITEM; item++)
-        if (inside(panelItemBox(CursorPanel, *cursorItemLabel(item), *cursorItemValue(item)), x, y)) return item;
+    ScreenBox box;
+    for (int16_t item = 0; item <= LAST_PANEL_ITEM; item++)
+        if (itemBox(item, &box) && inside(box, x, y)) return item;
     return cursorItemNear(x, y);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "display/text.h"
+
 // Pixels on either side of a cursor line within which the pointer takes it.
 constexpr int CURSOR_GRIP_PIXELS = 3;
 
@@ -11,6 +13,10 @@ constexpr int CURSOR_GRIP_PIXELS = 3;
 // marker to the end of its label (items 0..5), and on model 1 a parameter's label and value in the panel (10..14),
 // a cursor's label and value in the cursor panel or its line in the trace area (6..9).
 int16_t itemAtPoint(int x, int y);
+
+// The box of the screen that stands for item in the panels and the readout band (as itemAtPoint describes).
+// False for an item that has none on this model.
+bool itemBox(int16_t item, ScreenBox* box);
 
 // The cursor item (6..9) whose line, shown in the trace area, passes within CURSOR_GRIP_PIXELS of (x, y); the
 // nearest when there are several. -1 for none, and always on model 0.

@@ -14,10 +14,13 @@ constexpr int32_t SAMPLES_PER_DIVISION = 50;
 
 void appendNumber(std::string* csv, double value, int decimals) {
     char text[64];
-    if (value == 0.0) value = 0.0;   // no "-0.0000" for a negative zero
     auto result = decimals < 0 ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
                                : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    csv->append(text, result.ec == std::errc() ? result.ptr : text);
+    const char* end = result.ec == std::errc() ? result.ptr : text;
+    // A value that rounds to zero is written without a sign: no "-0.0000".
+    const char* start = text;
+    if (*start == '-' && std::strspn(text + 1, "0.") == static_cast<size_t>(end - text - 1)) start++;
+    csv->append(start, end);
 }
 
 void appendInteger(std::string* csv, int64_t value) {
