@@ -121,7 +121,7 @@ ScreenBox fieldBox(int16_t vp, const TextField& field) {
     const Viewport& v = viewports[vp];
     const TextStyle& s = textStyles[field.style];
     const int left = v.left + x, top = v.top + y + s.fillDrop;
-    return {left, top, left + field.prevWidth, top + s.cellHeight};
+    return {left, top, left + field.prevWidth, top + s.cellHeight - 1};
 }
 
 void frameViewport(int16_t vp) {
