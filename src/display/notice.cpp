@@ -38,7 +38,3 @@ void serviceNotice() {
     readoutValues[FOOTER_FIELD].text = state.footer;
     drawFooterField();
 }
-
-bool noticeShown() {
-    return shown;
-}

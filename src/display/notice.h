@@ -12,6 +12,3 @@ void showNotice(const char* text);
 // Once a loop pass: shows a notice the platform left (a screenshot taken by a window key), and puts the
 // footer back when a notice's time is up.
 void serviceNotice();
-
-// True while a notice stands on the footer line.
-bool noticeShown();
