@@ -228,7 +228,9 @@ int parsePlatformOptions(int argc, char** argv) {
         std::fprintf(stderr, "vantiko: --keys and --keys-file cannot be used together (see --help)\n");
         return REFUSED;
     }
-    if (platformOptions.outputName != nullptr && platformOptions.exportFormat == nullptr) {
+    // --help and --version answer whatever else is given.
+    bool answering = platformOptions.help || platformOptions.version;
+    if (platformOptions.outputName != nullptr && platformOptions.exportFormat == nullptr && !answering) {
         std::fprintf(stderr, "vantiko: --output names where an export goes; it needs --export (see --help)\n");
         return REFUSED;
     }

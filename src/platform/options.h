@@ -29,7 +29,7 @@ extern PlatformOptions platformOptions;
 // others are left to the instrument's own option parser. An option given twice takes the last value.
 // Returns 0, or 2 after printing a message to standard error for an unknown long option, a value given to an
 // option that takes none, a missing value, or a bad value (--keys and --keys-file together count as bad, and
-// so does --output without --export).
+// so does --output without --export, unless --help or --version is there).
 int parsePlatformOptions(int argc, char** argv);
 
 // Starts the platform as the options say: clock, heap cap, key script (a malformed script or an unreadable
