@@ -1,5 +1,5 @@
 // Saving the sweep on the screen as CSV: the values a log record of it would carry, taken from the state.
-#include "files/sweepexport.h"
+#include "core/sweepexport.h"
 
 #include <cerrno>
 #include <cstdio>
