@@ -12,7 +12,7 @@
 #include "analysis/fft.h"
 #include "analysis/measure.h"
 #include "bench_instrument.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 

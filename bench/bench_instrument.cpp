@@ -8,7 +8,7 @@
 
 #include "core/mainloop.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -5,7 +5,7 @@
 #include "bench_instrument.h"
 #include "core/mainloop.h"
 #include "core/runstats.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/trace.h"
 
 // Erasing the drawn trace and plotting a sweep: 500 positions each, with their joins, on the busy screen.

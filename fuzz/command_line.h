@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/dospath.h"
 #include "platform/options.h"
 

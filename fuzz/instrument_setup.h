@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"

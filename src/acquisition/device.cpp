@@ -3,7 +3,7 @@
 #include "acquisition/device.h"
 
 #include "acquisition/simulator.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/clock.h"
 
 constexpr uint32_t MS_PER_MINUTE = 60000;

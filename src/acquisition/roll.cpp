@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "acquisition/device.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/panel.h"
 #include "display/trace.h"
 #include "platform/keyboard.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/keyboard.h"
 
 const double demoFrequencies[DEMO_TABLE_SIZE] = {

@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "analysis/fft.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "analysis/fft.h"
-#include "core/state.h"
+#include "state/state.h"
 
 float spectrumValues[SPECTRUM_VALUES_LENGTH];
 float averageSums[SPECTRUM_BINS];

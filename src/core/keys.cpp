@@ -11,7 +11,7 @@
 #include "acquisition/roll.h"
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"

@@ -10,7 +10,7 @@
 #include "analysis/spectrum.h"
 #include "core/keys.h"
 #include "core/runstats.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"

@@ -10,7 +10,7 @@
 #include "core/mainloop.h"
 #include "core/runstats.h"
 #include "core/usage.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"

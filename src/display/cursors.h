@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/state.h"
+#include "state/state.h"
 
 // One cursor line. A horizontal line sits on a row, a vertical one on a column of the trace area.
 struct CursorLine {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
 

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/measuredisplay.h"
 #include "display/readouts.h"
 #include "display/screen.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/spectrumdisplay.h"
 #include "display/text.h"
 #include "display/trace.h"

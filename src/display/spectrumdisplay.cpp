@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "analysis/spectrum.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/cursors.h"
 #include "display/screen.h"
 #include "display/text.h"

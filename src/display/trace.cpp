@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "files/record.h"
 
 extern char configLoadName[FILE_NAME_SIZE];   // the file loaded last, with ".CFG"; offered for loading

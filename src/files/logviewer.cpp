@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "analysis/spectrum.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"

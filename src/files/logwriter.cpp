@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "files/record.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"

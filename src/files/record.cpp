@@ -13,7 +13,7 @@
 
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "files/timestamp.h"
 #include "platform/dirsearch.h"
 #include "platform/dospath.h"

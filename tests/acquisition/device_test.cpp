@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 

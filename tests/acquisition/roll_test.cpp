@@ -9,7 +9,7 @@
 #include "acquisition/device.h"
 #include "acquisition/roll.h"
 #include "acquisition/simulator.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/panel.h"
 #include "display/screen.h"
 #include "display/trace.h"

@@ -8,7 +8,7 @@
 
 #include "acquisition/device.h"
 #include "acquisition/simulator.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"

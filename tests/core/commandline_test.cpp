@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/mainloop.h"
 #include "core/runstats.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/keyqueue.h"
 #include "support/run_program.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/cursors.h"
 #include "display/screen.h"
 #include "display/spectrumdisplay.h"

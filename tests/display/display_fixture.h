@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"

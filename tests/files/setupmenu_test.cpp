@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"

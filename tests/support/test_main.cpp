@@ -1,7 +1,7 @@
 // Test entry: GoogleTest's runner with the instrument state reset before every test.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 class ResetState : public ::testing::EmptyTestEventListener {

@@ -1,5 +1,5 @@
 // The one instance of the instrument state and the constant scale and mode tables.
-#include "core/state.h"
+#include "state/state.h"
 
 const SweepMode sweepModes[SWEEP_MODE_COUNT] = {
     {/* label */ "Sweep X1", /* timeDivisor */ 1, /* samplesPerDivision */ 50, /* pixelsPerSample */ 1},
