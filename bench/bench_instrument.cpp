@@ -8,12 +8,12 @@
 
 #include "core/mainloop.h"
 #include "core/startup.h"
-#include "state/state.h"
 #include "display/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 void startBenchInstrument() {
     resetInstrumentState();

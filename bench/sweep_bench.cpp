@@ -5,8 +5,8 @@
 #include "bench_instrument.h"
 #include "core/mainloop.h"
 #include "core/runstats.h"
-#include "state/state.h"
 #include "display/trace.h"
+#include "state/state.h"
 
 // Erasing the drawn trace and plotting a sweep: 500 positions each, with their joins, on the busy screen.
 static void BM_PlotAndErase(benchmark::State& bench) {

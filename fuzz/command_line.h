@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/startup.h"
-#include "state/state.h"
 #include "platform/dospath.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 namespace commandline {
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "state/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 // The state as the instrument stands after set-up; every input starts from it.
 inline InstrumentState& preparedState() {

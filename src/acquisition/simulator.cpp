@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "state/state.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 const double demoFrequencies[DEMO_TABLE_SIZE] = {
     0.179, 5.1, 91, 170, 240, 680, 1210, 9638, 19205, 38420,

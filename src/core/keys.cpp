@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "acquisition/device.h"
-#include "acquisition/roll.h"
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
-#include "state/state.h"
+#include "core/roll.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
@@ -24,6 +23,7 @@
 #include "files/setupmenu.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 namespace {
 

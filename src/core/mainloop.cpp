@@ -10,7 +10,6 @@
 #include "analysis/spectrum.h"
 #include "core/keys.h"
 #include "core/runstats.h"
-#include "state/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
@@ -21,6 +20,7 @@
 #include "files/logwriter.h"
 #include "files/timestamp.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 int16_t running = 1;
 int16_t spectrumTogglePending = 0;

@@ -10,7 +10,6 @@
 #include "core/mainloop.h"
 #include "core/runstats.h"
 #include "core/usage.h"
-#include "state/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
@@ -29,6 +28,7 @@
 #include "platform/presenter.h"
 #include "platform/process.h"
 #include "platform/stdstreams.h"
+#include "state/state.h"
 
 namespace {
 

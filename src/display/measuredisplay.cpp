@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "state/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 // Fields: {col, row, prevWidth, text, color, bgColor, highlighted, style}; colours and style are filled in
 // by the panel set-up.

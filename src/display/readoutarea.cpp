@@ -4,12 +4,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "state/state.h"
 #include "display/measuredisplay.h"
 #include "display/readouts.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 int16_t textColor = 0;
 int16_t textBackground = 0;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 // Fields: {col, row, prevWidth, text, color, bgColor, highlighted, style}; colours are filled in by the
 // readout area set-up.

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "state/state.h"
 #include "display/spectrumdisplay.h"
 #include "display/text.h"
 #include "display/trace.h"
@@ -12,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "state/state.h"
 
 int16_t traceWidth = 500;
 int16_t traceHeight = 240;

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "analysis/spectrum.h"
-#include "state/state.h"
 #include "display/cursors.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 int16_t spectrumViewport = TraceArea;
 int16_t plotHeight = 0;

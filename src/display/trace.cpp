@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "state/state.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 constexpr int TRACE_END = 500;  // positions 0..499 are drawn
 

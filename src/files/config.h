@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "state/state.h"
 #include "files/record.h"
+#include "state/state.h"
 
 extern char configLoadName[FILE_NAME_SIZE];   // the file loaded last, with ".CFG"; offered for loading
 extern char configSaveName[FILE_NAME_SIZE];   // the file saved last, with ".CFG"; offered for saving

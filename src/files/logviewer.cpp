@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "analysis/spectrum.h"
-#include "state/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
 #include "display/trace.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
 int16_t viewFileKind = VIEW_NONE;
 RecordHeader viewHeader{};

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "state/state.h"
 #include "files/record.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
 int16_t logFileKind = LOG_NONE;
 int16_t logFileNumber = 0;

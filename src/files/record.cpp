@@ -13,11 +13,11 @@
 
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
-#include "state/state.h"
 #include "files/timestamp.h"
 #include "platform/dirsearch.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
 // ---------------------------------------------------------------------------------------------
 // Writing a record

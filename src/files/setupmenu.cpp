@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "state/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
@@ -26,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/textscreen.h"
+#include "state/state.h"
 
 char editBuffer[EDIT_BUFFER_SIZE];
 int16_t promptRow = 0;

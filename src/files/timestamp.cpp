@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/state.h"
 #include "display/readouts.h"
 #include "platform/clock.h"
+#include "state/state.h"
 
 char timeStampText[TIME_STAMP_SIZE] = "00:00:00";
 char dateStampText[DATE_STAMP_SIZE] = "00/00/0000";

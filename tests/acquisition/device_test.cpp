@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "state/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "acquisition/device.h"
 #include "acquisition/simulator.h"
-#include "state/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
+#include "state/state.h"
 
 namespace {
 

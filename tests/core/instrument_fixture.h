@@ -11,13 +11,13 @@
 #include "core/mainloop.h"
 #include "core/runstats.h"
 #include "core/startup.h"
-#include "state/state.h"
 #include "display/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
 #include "platform/options.h"
+#include "state/state.h"
 #include "support/run_program.h"
 
 class InstrumentTest : public ::testing::Test {

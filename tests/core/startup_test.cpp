@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/startup.h"
-#include "state/state.h"
 #include "platform/keyqueue.h"
+#include "state/state.h"
 #include "support/run_program.h"
 
 namespace {

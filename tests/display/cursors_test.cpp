@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "display/cursors.h"
 #include "display/screen.h"
 #include "display/spectrumdisplay.h"
 #include "display/text.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
+#include "state/state.h"
 #include "support/run_program.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 // Graphics start-up on a headless adapter ("vga", "ega" or "herc") for model variant `model`.
 inline void openDisplay(const char* adapter, int16_t model, int16_t blackBackground = 0) {

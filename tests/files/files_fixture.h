@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"
@@ -22,6 +21,7 @@
 #include "files/logwriter.h"
 #include "files/timestamp.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 // Every test runs in a directory of its own, removed afterwards; nothing is written into the repository.
 class FilesTest : public ::testing::Test {

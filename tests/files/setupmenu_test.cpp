@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "state/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
@@ -21,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/textscreen.h"
+#include "state/state.h"
 #include "support/run_program.h"
 
 namespace {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "acquisition/roll.h"
 #include "acquisition/simulator.h"
-#include "state/state.h"
+#include "core/roll.h"
 #include "display/panel.h"
 #include "display/screen.h"
 #include "display/trace.h"
@@ -17,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Roll capture: samples read in real time into a small area, stored into the sweep buffer and drawn at the
 // right-hand end of a trace that scrolls left, until a key ends the capture.
-#include "acquisition/roll.h"
+#include "core/roll.h"
 
 #include <cstring>
 
 #include "acquisition/device.h"
-#include "state/state.h"
 #include "display/panel.h"
 #include "display/trace.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 constexpr uint16_t SCREEN_SAMPLES = 500;   // trace positions across the screen
 
