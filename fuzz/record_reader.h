@@ -14,6 +14,7 @@
 #include "files/record.h"
 #include "instrument_setup.h"
 #include "platform/textfile.h"
+#include "ui/recordview.h"
 
 namespace recordreader {
 

@@ -20,10 +20,11 @@
 #include "display/trace.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/setupmenu.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "state/state.h"
+#include "ui/recordview.h"
+#include "ui/setupmenu.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "display/spectrumdisplay.h"
 #include "display/trace.h"
 #include "files/logwriter.h"
-#include "files/timestamp.h"
+#include "display/timestamp.h"
 #include "platform/keyboard.h"
 #include "state/state.h"
 

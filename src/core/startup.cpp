@@ -19,7 +19,6 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/setupmenu.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/heap.h"
@@ -29,6 +28,8 @@
 #include "platform/process.h"
 #include "platform/stdstreams.h"
 #include "state/state.h"
+#include "ui/configload.h"
+#include "ui/setupmenu.h"
 
 namespace {
 

@@ -1,13 +1,9 @@
-// Configuration files: the settings saved as one sweep record without samples under a ".CFG" name, loaded
-// back within their ranges and handed to the device layer and the readouts.
+// Configuration files: the settings saved as one sweep record without samples under a ".CFG" name, and read
+// back within their ranges into the state.
 #include "files/config.h"
 
 #include <cstring>
 
-#include "acquisition/device.h"
-#include "display/panel.h"
-#include "display/readouts.h"
-#include "display/trace.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
 
@@ -39,53 +35,26 @@ int16_t saveConfiguration(const char* name) {
     return written;
 }
 
-int16_t loadConfiguration(const char* name) {
-    if (takeConfigName(configLoadName, name) != 0) return -1;
+TextFile* openConfiguration(const char* name) {
+    if (takeConfigName(configLoadName, name) != 0) return nullptr;
     char path[FILE_NAME_SIZE];
     findRecordFile(configLoadName, path, sizeof path);
-    TextFile* file = openTextFile(path, "r");
-    if (file == nullptr) return -1;
-    loadConfigurationFrom(file);
-    closeTextFile(file);
-    return 0;
+    return openTextFile(path, "r");
 }
 
-void loadConfigurationFrom(TextFile* file) {
+int16_t readConfigurationFrom(TextFile* file) {
     // Only the first record counts; a header of another kind, or one cut short, changes no setting.
     int16_t read = readHeaderLines(file, &configHeader);
     char kind = configHeader.kind;
-    if (read == 0 && (kind == SPECTRUM_KIND || kind == SIGNAL_KIND)) {
-        limitHeaderSettings(&configHeader);
-        state.spectrumMode = kind == SPECTRUM_KIND ? 1 : 0;
-        state.triggerMode = configHeader.triggerMode;
-        state.triggerLevel = configHeader.triggerLevel;
-        state.couplingMode = configHeader.couplingMode;
-        storeRecordSettings(configHeader);
-        applyConfiguration();
-        updatePanelValues();
-    }
-    applyConfiguration();
+    if (read != 0 || (kind != SPECTRUM_KIND && kind != SIGNAL_KIND)) return -1;
+    limitHeaderSettings(&configHeader);
+    return 0;
 }
 
-void applyConfiguration() {
-    showTimePerDiv(state.timeScale);
-    showVoltsPerDiv(state.voltScale);
-    deviceSetSweepLength(static_cast<uint16_t>(state.sweepSamples));
-    deviceSetTrigger(state.triggerMode, state.triggerLevel);
-    showTriggerLevel(state.triggerLevel);
-    deviceSetTimeBase(state.timeScale);
-    showVertPosition(state.vertOffset);
-    // The vertical scale or position may have changed: rebuilding the row table also moves a held trace.
-    state.redrawFlags |= 1;
-    buildSampleToY(0);
-    showTriggerMode(state.triggerMode);
-    showHoldTime(state.holdTimeMs);
-    showVertPosition(state.vertOffset);
-    showDspMode(state.dspMode);
-    deviceSetRange(state.inputChannel, state.voltScale);
-    if (state.couplingMode != 0)
-        deviceSetDC(state.inputChannel);
-    else
-        deviceSetAC(state.inputChannel);
-    showCoupling(state.couplingMode);
+void storeConfiguration(const RecordHeader& header) {
+    state.spectrumMode = header.kind == SPECTRUM_KIND ? 1 : 0;
+    state.triggerMode = header.triggerMode;
+    state.triggerLevel = header.triggerLevel;
+    state.couplingMode = header.couplingMode;
+    storeRecordSettings(header);
 }

@@ -1,15 +1,11 @@
 // Log viewing: the view name in its single-file and numbered-file forms, counting records, opening the file
-// of a record, and reading a record back into the state with its settings, title, footer and time shown.
+// of a record, and reading a record back into the state with its settings, title and footer.
 #include "files/logviewer.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "analysis/spectrum.h"
-#include "display/panel.h"
-#include "display/readoutarea.h"
-#include "display/readouts.h"
-#include "display/trace.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
 #include "state/state.h"
@@ -94,15 +90,7 @@ int16_t openViewFile(int16_t number) {
     return 0;
 }
 
-// Shows two characters of a record's time text, from position at, in a clock field.
-static void showTimePair(int16_t field, const char* text, size_t at) {
-    char pair[3] = {};
-    size_t length = strlen(text);
-    for (size_t i = 0; i < 2 && at + i < length; i++) pair[i] = text[at + i];
-    setReadoutValue(field, pair);
-}
-
-// readRecordHeader on any file open for reading.
+// loadRecordHeader on any file open for reading.
 static int16_t readHeaderFrom(TextFile* file) {
     // The whole record is read before anything changes: a record cut short by a crash shows nothing.
     RecordHeader header;
@@ -117,33 +105,15 @@ static int16_t readHeaderFrom(TextFile* file) {
     // The texts keep the writer's leading blank and their line feed; the next write removes the line feed.
     snprintf(state.title, sizeof state.title, "%s", header.titleLine);
     snprintf(state.footer, sizeof state.footer, "%s", header.footerLine);
-    redrawReadoutArea();
-
-    // The record's own time, two digits per field and without the live clock's colons.
-    showTimePair(7, header.timeText, 0);
-    showTimePair(8, header.timeText, 3);
-    showTimePair(9, header.timeText, 6);
-    setReadoutValue(10, header.dateText);
-
-    // Trigger and coupling are shown as the record has them but stay the instrument's own.
-    showTriggerMode(header.triggerMode);
-    showTriggerLevel(header.triggerLevel);
-    showTimePerDiv(header.timeScale);
-    showVertPosition(state.vertOffset);
-    state.redrawFlags |= 1;
-    buildSampleToY(0);
-    showVoltsPerDiv(header.voltScale);
-    showCoupling(header.couplingMode);
-    updatePanelValues();
     return 0;
 }
 
-int16_t readRecordHeader() {
+int16_t loadRecordHeader() {
     if (viewFileKind == VIEW_NONE || !viewStreamOpen) return -1;
     return readHeaderFrom(viewStream);
 }
 
-int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
+int16_t loadRecordFrom(TextFile* file, uint8_t* buffer) {
     if (file == nullptr || buffer == nullptr || readHeaderFrom(file) != 0) return -1;
 
     state.vMedian = viewHeader.vMedian;
@@ -162,7 +132,7 @@ int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
     return 0;
 }
 
-int16_t readViewRecord(int16_t number, uint8_t* buffer) {
+int16_t loadViewRecord(int16_t number, uint8_t* buffer) {
     if (viewFileKind == VIEW_NONE || buffer == nullptr) return -1;
     if (viewFileKind == VIEW_NUMBERED) {
         closeViewFile();
@@ -171,7 +141,7 @@ int16_t readViewRecord(int16_t number, uint8_t* buffer) {
         if (number < 0 || number >= recordStartCount) return -1;
         if (openViewFile(number) != 0 || fileSeek(viewStream, recordStarts[number]) != 0) return -1;
     }
-    return readRecordFrom(viewStream, buffer);
+    return loadRecordFrom(viewStream, buffer);
 }
 
 void closeViewFile() {

@@ -1,5 +1,6 @@
 // Log viewing: finding the logged files, counting their records, and reading one record at a time back
-// into the instrument state, SampleBuffer or the spectrum, with its settings, title, footer and time shown.
+// into the instrument state, SampleBuffer or the spectrum, with its settings, title and footer. Showing what
+// was read is the caller's part.
 #pragma once
 
 #include <cstdint>
@@ -32,20 +33,20 @@ int16_t countViewRecords();
 int16_t openViewFile(int16_t number);
 
 // Reads record number (the file of that number, or the number-th record of a single file counted by
-// countViewRecords) into the state: samples of a signal record into buffer[0 .. bufferSize - 1] (result 0),
-// values of a spectrum record into spectrumValues (result 1). -1 with nothing changed when there is no such
-// record, its file cannot be opened, or the record is torn.
-int16_t readViewRecord(int16_t number, uint8_t* buffer);
+// countViewRecords) into the state and its header into viewHeader: samples of a signal record into
+// buffer[0 .. bufferSize - 1] (result 0), values of a spectrum record into spectrumValues (result 1). -1 with
+// nothing changed when there is no such record, its file cannot be opened, or the record is torn.
+int16_t loadViewRecord(int16_t number, uint8_t* buffer);
 
 // Reads the record at the read position of file (open for reading: a log on disk, or one in memory) into the
-// state, as readViewRecord does once it has found the record: samples into buffer[0 .. bufferSize - 1]
+// state, as loadViewRecord does once it has found the record: samples into buffer[0 .. bufferSize - 1]
 // (result 0) or spectrumValues (result 1); -1 with nothing changed when no whole record follows there.
-int16_t readRecordFrom(TextFile* file, uint8_t* buffer);
+int16_t loadRecordFrom(TextFile* file, uint8_t* buffer);
 
-// Reads the header of the record at the read position and, when the record is whole, stores its settings,
-// title and footer in the state and shows them with its time; the position is then at its first sample
+// Reads the header of the record at the read position of the view file into viewHeader and, when the record
+// is whole, stores its settings, title and footer in the state; the position is then at its first sample
 // line. 0, or -1 with nothing changed.
-int16_t readRecordHeader();
+int16_t loadRecordHeader();
 
 // Closes the view file if it is open.
 void closeViewFile();

@@ -13,7 +13,6 @@
 
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
-#include "files/timestamp.h"
 #include "platform/dirsearch.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
@@ -94,9 +93,9 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
                  static_cast<int>(recordNumber), static_cast<unsigned>(static_cast<uint16_t>(state.sweepSamples)),
                  static_cast<long>(s.mvPerDiv), second));
     if (spectrumLines)
-        w(filePrintf(file, " %s,  %s  Time, Date\n", timeStampText, dateStampText));
+        w(filePrintf(file, " %s,  %s  Time, Date\n", state.timeStampText, state.dateStampText));
     else
-        w(filePrintf(file, " %s,  %s   Time, Date \n", timeStampText, dateStampText));
+        w(filePrintf(file, " %s,  %s   Time, Date \n", state.timeStampText, state.dateStampText));
     w(filePrintf(file, " %5d, trigger mode #\n", static_cast<int>(state.triggerMode)));
     w(filePrintf(file, " %5d, trigger level \n", static_cast<int>(state.triggerLevel)));
     w(filePrintf(file, " %5d, time scale #\n", static_cast<int>(state.timeScale)));

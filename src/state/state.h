@@ -40,6 +40,8 @@ extern const SweepMode sweepModes[SWEEP_MODE_COUNT];
 constexpr int TITLE_SIZE = 31;       // title text with its NUL
 constexpr int FOOTER_SIZE = 133;     // footer text with its NUL
 constexpr int FILE_NAME_SIZE = 80;   // log and view file names with their NUL
+constexpr int TIME_STAMP_SIZE = 9;   // "hh:mm:ss" and its NUL
+constexpr int DATE_STAMP_SIZE = 11;  // "mm/dd/yyyy" and its NUL
 
 // ---------------------------------------------------------------------------------------------
 // The global record
@@ -122,6 +124,10 @@ struct InstrumentState {
     char footer[FOOTER_SIZE] = "Ac, Begin average, Connect, Dc, Erase, Freq., Log, dsP, eXpand, Menu,View, UP/DWN Select, L/R Adjust";
     char logFileName[FILE_NAME_SIZE] = "VNTKLOG";
     char viewFileName[FILE_NAME_SIZE] = "VNTKLOG";
+
+    // --- Time stamps of the latest sweep: written by the readout band's clock, carried by every record
+    char timeStampText[TIME_STAMP_SIZE] = "00:00:00";
+    char dateStampText[DATE_STAMP_SIZE] = "00/00/0000";
 
     // --- Simulator selection: number keys
     int16_t demoWaveform = 1;       // 0 DC only, 1 sine, 2 square

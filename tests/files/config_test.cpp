@@ -5,6 +5,7 @@
 #include "display/readouts.h"
 #include "files/config.h"
 #include "files/files_fixture.h"
+#include "ui/configload.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "display/screen.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/timestamp.h"
+#include "display/timestamp.h"
 #include "platform/options.h"
 #include "state/state.h"
 

@@ -7,6 +7,7 @@
 #include "files/files_fixture.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
+#include "ui/recordview.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ TEST_F(LogViewerTest, SingleLogIsSteppedBothWaysAndStopsAtItsEnd) {
 TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     const uint8_t logged[4] = {129, 127, 200, 40};
     memcpy(samples.data(), logged, 4);
-    strcpy(timeStampText, "12:34:56");
-    strcpy(dateStampText, "07/04/2026");
+    strcpy(state.timeStampText, "12:34:56");
+    strcpy(state.dateStampText, "07/04/2026");
     state.triggerMode = 1;
     state.couplingMode = 1;
     state.voltScale = 0;

@@ -61,8 +61,8 @@ TEST_F(RecordTest, RecordsFromKnownStatesMatchTheirGoldenBytes) {
              state.vRms = 0.70710677f;
              state.frequency = 1234.5f;
              state.period = 0.00081f;
-             strcpy(timeStampText, "12:34:56");
-             strcpy(dateStampText, "07/04/2026");
+             strcpy(state.timeStampText, "12:34:56");
+             strcpy(state.dateStampText, "07/04/2026");
              for (int i = 0; i < 128; i++) spectrumValues[i] = -130.0f + 1.25f * static_cast<float>(i);
          },
          [](TextFile* f) { return writeSpectrumForm(f, 7); }},

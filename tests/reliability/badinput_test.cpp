@@ -15,6 +15,7 @@
 #include "files/config.h"
 #include "files/logwriter.h"
 #include "platform/keyscript.h"
+#include "ui/configload.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/instrument_fixture.h"
-#include "files/timestamp.h"
+#include "state/state.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST_F(ClockJumps, SweepsAndHoldsGoOnWhateverWayTheClockJumps) {
                 jumpClock(jump);
                 ASSERT_TRUE(runUntil([sweeps] { return completedSweeps >= sweeps + 2; }, 2 * patience))
                     << "no two sweeps after the jump";
-                EXPECT_TRUE(std::regex_match(timeStampText, std::regex(R"(\d\d:\d\d:\d\d)"))) << timeStampText;
-                EXPECT_TRUE(std::regex_match(dateStampText, std::regex(R"(\d\d/\d\d/\d{4})"))) << dateStampText;
+                EXPECT_TRUE(std::regex_match(state.timeStampText, std::regex(R"(\d\d:\d\d:\d\d)"))) << state.timeStampText;
+                EXPECT_TRUE(std::regex_match(state.dateStampText, std::regex(R"(\d\d/\d\d/\d{4})"))) << state.dateStampText;
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "files/logwriter.h"
 #include "platform/textfile.h"
 #include "reliability/reliability_support.h"
+#include "ui/recordview.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "files/logviewer.h"
 #include "reliability/reliability_support.h"
 #include "support/run_program.h"
+#include "ui/recordview.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The time and date stamps: the readout band's clock, brought up to date once after every sweep from the
-// real-time clock, and the texts that every record carries.
-#include "files/timestamp.h"
+// The readout band's clock: the time and date stamps that every record carries, brought up to date once
+// after every sweep from the real-time clock.
+#include "display/timestamp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +9,6 @@
 #include "platform/clock.h"
 #include "state/state.h"
 
-char timeStampText[TIME_STAMP_SIZE] = "00:00:00";
-char dateStampText[DATE_STAMP_SIZE] = "00/00/0000";
 uint8_t lastSecond = 255;
 uint8_t lastMinute = 255;
 uint8_t lastHour = 255;
@@ -28,13 +26,13 @@ static int bcdValue(uint8_t b, int limit) {
     return tens * 10 + ones;
 }
 
-// Puts the two digits of value at position at of timeStampText and into text, followed by suffix.
+// Puts the two digits of value at position at of state.timeStampText and into text, followed by suffix.
 static void placeDigits(char* text, int value, size_t at, const char* suffix) {
     text[0] = static_cast<char>('0' + value / 10);
     text[1] = static_cast<char>('0' + value % 10);
     snprintf(text + 2, 2, "%s", suffix);
-    timeStampText[at] = text[0];
-    timeStampText[at + 1] = text[1];
+    state.timeStampText[at] = text[0];
+    state.timeStampText[at + 1] = text[1];
 }
 
 void updateTimeStamp() {
@@ -70,12 +68,12 @@ void updateTimeStamp() {
     readDate(&date);
     char formatted[32];
     snprintf(formatted, sizeof formatted, "%2.2d/%2.2d/%2.2d", date.month, date.day, date.year);
-    snprintf(dateStampText, sizeof dateStampText, "%.10s", formatted);
-    setReadoutValue(DATE_FIELD, dateStampText);
+    snprintf(state.dateStampText, sizeof state.dateStampText, "%.10s", formatted);
+    setReadoutValue(DATE_FIELD, state.dateStampText);
 }
 
 void resetTimeStamps() {
-    strcpy(timeStampText, "00:00:00");
-    strcpy(dateStampText, "00/00/0000");
+    strcpy(state.timeStampText, "00:00:00");
+    strcpy(state.dateStampText, "00/00/0000");
     lastSecond = lastMinute = lastHour = 255;
 }

@@ -3,7 +3,7 @@
 //
 // Sections: the page's fields; drawing the page; the line editor; the items; the command shell; rebuilding the
 // main screen.
-#include "files/setupmenu.h"
+#include "ui/setupmenu.h"
 
 #include <cctype>
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include "platform/shell.h"
 #include "platform/textscreen.h"
 #include "state/state.h"
+#include "ui/configload.h"
 
 char editBuffer[EDIT_BUFFER_SIZE];
 int16_t promptRow = 0;

@@ -15,7 +15,7 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/setupmenu.h"
+#include "ui/setupmenu.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"

@@ -4,7 +4,7 @@
 
 #include "display/readouts.h"
 #include "files/files_fixture.h"
-#include "files/timestamp.h"
+#include "display/timestamp.h"
 #include "platform/clock.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST_F(TimeStampTest, EachFieldIsDrawnOnlyWhenTheOneBelowItChanged) {
             updateTimeStamp();
         }
         EXPECT_EQ(drawnFields(), c.drawn);
-        EXPECT_STREQ(timeStampText, c.time);
-        EXPECT_STREQ(dateStampText, c.date);
+        EXPECT_STREQ(state.timeStampText, c.time);
+        EXPECT_STREQ(state.dateStampText, c.date);
     }
 }
 
@@ -93,8 +93,8 @@ TEST_F(TimeStampTest, ModelZeroHasNoClockAndKeepsTheInitialStamps) {
     markClockFields();
     updateTimeStamp();
     EXPECT_EQ(drawnFields(), "");
-    EXPECT_STREQ(timeStampText, "00:00:00");
-    EXPECT_STREQ(dateStampText, "00/00/0000");
+    EXPECT_STREQ(state.timeStampText, "00:00:00");
+    EXPECT_STREQ(state.dateStampText, "00/00/0000");
     EXPECT_EQ(lastSecond, 255);
 }
 
