@@ -34,8 +34,7 @@ void startBenchInstrument() {
     std::fflush(stdout);
     dup2(savedOutput, STDOUT_FILENO);
     close(savedOutput);
-    running = 1;
-    spectrumTogglePending = 0;
+    mainLoop = MainLoop{};
 }
 
 void stopBenchInstrument() {

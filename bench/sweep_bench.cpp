@@ -54,7 +54,7 @@ BENCHMARK(BM_SignalSweepBusy);
 static void BM_SpectrumSweep(benchmark::State& bench) {
     startBenchInstrument();
     selectBenchSignal();
-    spectrumTogglePending = 1;
+    requestViewToggle();
     // The view changes at the next sweep boundary; the sweep after it has the spectrum's length.
     for (int i = 0; i < 3; i++) runBenchSweep();
     if (state.spectrumMode != 1 || state.sweepLength != 1025) bench.SkipWithError("the spectrum view did not start");

@@ -1,19 +1,19 @@
 // Keyboard commands: letters give commands, number keys choose the simulated signal, the arrow and page keys
-// select and adjust a setting; log view mode is entered and left here.
+// select and adjust a setting. What a key asks of the main loop, it asks through the loop's verbs.
 //
-// Index: ordinary keys, extended keys, adjusting items 0..5, log view mode.
+// Index: ordinary keys, extended keys, adjusting items 0..5.
 #include "core/keys.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "acquisition/device.h"
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
 #include "core/roll.h"
+#include "core/sweep.h"
+#include "core/viewmode.h"
 #include "display/cursors.h"
 #include "display/panel.h"
-#include "display/readoutarea.h"
 #include "display/readouts.h"
 #include "display/screen.h"
 #include "display/spectrumdisplay.h"
@@ -23,7 +23,6 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "state/state.h"
-#include "ui/recordview.h"
 #include "ui/setupmenu.h"
 
 namespace {
@@ -39,108 +38,8 @@ bool viewing() {
     return state.viewMode == 1;
 }
 
-uint8_t* sampleWindow() {
-    return state.sampleBufferPtr + state.windowStart;
-}
-
 int16_t clamp16(int32_t v, int32_t lo, int32_t hi) {
     return static_cast<int16_t>(v < lo ? lo : (v > hi ? hi : v));
-}
-
-void clearTraceArea() {
-    drawGraticule();
-}
-
-void stopLogging() {
-    state.loggingOn = 0;
-    closeLogFile();
-    clearLogIndicator();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Log view mode
-// ---------------------------------------------------------------------------------------------------------
-
-// Reads record viewIndex and shows it. Stepping with + and - asks for the redraw that entering the mode leaves
-// to its own end.
-void showViewRecord(bool stepping) {
-    int16_t r = readViewRecord(state.viewIndex, state.sampleBufferPtr);
-    if (r > 0) {
-        state.spectrumMode = 1;
-        if (stepping) state.redrawFlags |= 4;
-        state.spectrumFrameDirty = 1;
-        drawSpectrum();
-        showLogSweep(state.viewIndex);
-    } else if (r == 0) {
-        state.spectrumMode = 0;
-        clearTraceArea();
-        state.windowStart = computeWindowStart();
-        plotTrace(sampleWindow(), static_cast<int16_t>(state.sweepLength), 0, 0);
-        showLogSweep(state.viewIndex);
-        if (stepping) {
-            state.redrawFlags |= 4;
-            serviceRedrawFlags();
-        }
-    }
-}
-
-void enterViewMode() {
-    state.viewMode = 1;
-    showStatus(STATUS_LOG_VIEW);
-    state.holdFlags |= 1;
-
-    ViewModeSave& save = state.viewModeSave;
-    save.timeScale = state.timeScale;
-    save.voltScale = state.voltScale;
-    save.triggerDelay = state.triggerDelay;
-    save.sweepDivisions = state.sweepDivisions;
-    save.vertOffset = state.vertOffset;
-    save.probeFactor = state.probeFactor;
-    save.offsetVoltage = state.offsetVoltage;
-    std::memcpy(save.title, state.title, sizeof save.title);
-    std::memcpy(save.footer, state.footer, sizeof save.footer);
-
-    if (state.loggingOn == 1) stopLogging();
-    if (setViewFileName(state.viewFileName) == 0) countViewRecords();
-    openViewFile(state.viewIndex);
-    state.settingsChanged = 1;
-    showViewRecord(false);
-    resetCounters();
-    serviceRedrawFlags();
-}
-
-void leaveViewMode() {
-    state.viewMode = 0;
-    const ViewModeSave& save = state.viewModeSave;
-    state.timeScale = save.timeScale;
-    state.voltScale = save.voltScale;
-    state.triggerDelay = save.triggerDelay;
-    state.sweepDivisions = save.sweepDivisions;
-    state.vertOffset = save.vertOffset;
-    state.probeFactor = save.probeFactor;
-    state.offsetVoltage = save.offsetVoltage;
-    std::memcpy(state.title, save.title, sizeof state.title);
-    std::memcpy(state.footer, save.footer, sizeof state.footer);
-
-    closeViewFile();
-    closeLogFile();
-    clearLogIndicator();
-
-    showTriggerMode(state.triggerMode);
-    showTriggerLevel(state.triggerLevel);
-    showTimePerDiv(state.timeScale);
-    state.redrawFlags |= 8;
-    showVoltsPerDiv(state.voltScale);
-    showCoupling(state.couplingMode);
-    redrawReadoutArea();
-
-    if (state.spectrumMode)
-        state.spectrumFrameDirty = 1;
-    else
-        clearTraceArea();
-    // The display stays paused on leaving until space is pressed.
-    showStatus(STATUS_PAUSE);
-    redrawParameterPanel();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -152,9 +51,7 @@ void pressSpace() {
     if (state.holdFlags & 1) {
         showStatus(STATUS_PAUSE);
     } else if (!state.spectrumMode) {
-        clearTraceArea();
-        state.redrawFlags |= 8;
-        resetCounters();
+        clearTraceForNewSweep();
     }
 }
 
@@ -179,11 +76,10 @@ void pressMenu() {
     state.settingsChanged = 1;
     if (state.spectrumMode) {
         state.spectrumFrameDirty = 1;
+        resetCounters();
     } else {
-        clearTraceArea();
-        state.redrawFlags |= 8;
+        clearTraceForNewSweep();
     }
-    resetCounters();
     runSetupMenu();
     showStatus(STATUS_PAUSE);
 }
@@ -213,19 +109,15 @@ void pressExpand() {
     }
     showDspMode(state.dspMode);
     showTimePerDiv(state.timeScale);
-    clearTraceArea();
-    resetCounters();
+    clearTraceForNewSweep();
     state.settingsChanged = 1;
-    state.redrawFlags |= 8;
 }
 
 void pressRoll() {
     showStatus(STATUS_ROLL);
-    clearTraceArea();
-    resetCounters();
+    clearTraceForNewSweep();
     rollCapture();
     state.acqState = 2;
-    state.redrawFlags |= 8;
     serviceRedrawFlags();
     pressSpace();  // pauses the display on the captured sweep
 }
@@ -237,14 +129,9 @@ void pressSingleStep() {
     while (timerElapsedMs() < 200) delayMs(1);
 }
 
-void stepViewRecord(int16_t delta) {
-    state.viewIndex = static_cast<int16_t>(state.viewIndex + delta);
-    showViewRecord(true);
-}
-
 void handleOrdinaryKey(int key) {
     switch (key) {
-    case 27: running = 0; break;
+    case 27: requestQuit(); break;
     case ' ': if (!viewing()) pressSpace(); break;
     case '0': state.demoWaveform = 0; break;
     case '5': state.demoFreqIndex = static_cast<int16_t>((state.demoFreqIndex + 1) % 10); break;
@@ -259,14 +146,12 @@ void handleOrdinaryKey(int key) {
         break;
     case 'B':
         if (viewing()) break;
-        if (!state.spectrumMode) spectrumTogglePending = 1;
+        if (!state.spectrumMode) requestViewToggle();
         startAverage();
         break;
     case 'C':
         state.connectDots = state.connectDots ? 0 : 1;
-        clearTraceArea();
-        state.redrawFlags |= 8;
-        resetCounters();
+        clearTraceForNewSweep();
         state.settingsChanged = 1;
         break;
     case 'D':
@@ -277,12 +162,10 @@ void handleOrdinaryKey(int key) {
         break;
     case 'E':
         if (state.spectrumMode) break;
-        clearTraceArea();
-        state.redrawFlags |= 8;
+        clearTraceForNewSweep();
         state.settingsChanged = 1;
-        resetCounters();
         break;
-    case 'F': spectrumTogglePending = 1; break;
+    case 'F': requestViewToggle(); break;
     case 'H':
         if (viewing()) break;
         state.selectedItem = 1;
@@ -363,7 +246,7 @@ void adjustTimeScale(int16_t d) {
     if (state.spectrumMode)
         state.spectrumFrameDirty = 1;
     else
-        clearTraceArea();
+        drawGraticule();
     restartAverage();
     resetCounters();
 }
@@ -421,33 +304,6 @@ void adjustReadoutItem(int16_t item, int16_t d) {
 }
 
 }  // namespace
-
-void resetCounters() {
-    state.samplesThisCall = 0;
-    state.samplesSoFar = 0;
-}
-
-void noteLogResult(int16_t result) {
-    static bool failing = false;
-    if (result < 0) {
-        setReadoutLabel(9, "Log Fail");
-        failing = true;
-    } else if (failing) {
-        showDiskLog();
-        failing = false;
-    }
-}
-
-void writeSnapshotRecord() {
-    showDiskLog();
-    int16_t result = logFileKind == LOG_SINGLE ? openLogFile() : 0;
-    if (result == 0) result = writeSignalRecord();
-    closeLogFile();
-    if (result < 0)
-        setReadoutLabel(9, "Log Fail");
-    else
-        clearLogIndicator();
-}
 
 void adjustSelectedItem(int16_t step) {
     if (step == 0) return;

@@ -10,6 +10,7 @@
 #include "analysis/spectrum.h"
 #include "core/keys.h"
 #include "core/runstats.h"
+#include "core/sweep.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
@@ -22,14 +23,9 @@
 #include "platform/keyboard.h"
 #include "state/state.h"
 
-int16_t running = 1;
-int16_t spectrumTogglePending = 0;
+MainLoop mainLoop;
 
 namespace {
-
-uint8_t* sampleWindow() {
-    return state.sampleBufferPtr + state.windowStart;
-}
 
 void redrawWholeTrace(uint16_t count) {
     eraseTrace(500, 0);
@@ -53,7 +49,7 @@ void enterSignalView() {
 
 void toggleView() {
     state.redrawFlags |= 4;
-    spectrumTogglePending = 0;
+    mainLoop.spectrumTogglePending = 0;
     state.spectrumMode = state.spectrumMode ? 0 : 1;
 }
 
@@ -137,7 +133,7 @@ void endHold() {
     state.settingsChanged = 1;
     state.singleStepPending = 0;
     if (state.holdFlags != 0) showStatus(STATUS_PAUSE);
-    if (spectrumTogglePending) {
+    if (mainLoop.spectrumTogglePending) {
         toggleView();
         if (state.spectrumMode)
             state.pendingSweepLength = state.spectrumSweepLength;
@@ -154,7 +150,7 @@ void runPausedBranch() {
         state.pendingLogRequests = 0;
     }
     // The spectrum needs a sweep of its own length; a shorter frozen sweep keeps the toggle pending.
-    if (spectrumTogglePending && state.sweepLength >= static_cast<uint16_t>(state.spectrumSweepLength)) {
+    if (mainLoop.spectrumTogglePending && state.sweepLength >= static_cast<uint16_t>(state.spectrumSweepLength)) {
         toggleView();
         serviceRedrawFlags();
         if (state.spectrumMode) {
@@ -199,7 +195,14 @@ void runLoopPass() {
 }
 
 void runMainLoop() {
-    running = 1;
-    spectrumTogglePending = 0;
-    while (running) runLoopPass();
+    mainLoop = MainLoop{};
+    while (mainLoop.running) runLoopPass();
+}
+
+void requestQuit() {
+    mainLoop.running = 0;
+}
+
+void requestViewToggle() {
+    mainLoop.spectrumTogglePending = 1;
 }

@@ -3,11 +3,22 @@
 
 #include <cstdint>
 
-extern int16_t running;                // 1 until the quit key; the loop ends after the keys already waiting
-extern int16_t spectrumTogglePending;  // F or B asked for the other view at the next sweep boundary
+// What the loop keeps between its passes.
+struct MainLoop {
+    int16_t running = 1;                // 1 until the quit key; the loop ends after the keys already waiting
+    int16_t spectrumTogglePending = 0;  // F or B asked for the other view at the next sweep boundary
+};
+
+extern MainLoop mainLoop;
 
 // Runs passes until the quit key.
 void runMainLoop();
+
+// The quit key: the loop ends once the keys already waiting are handled.
+void requestQuit();
+
+// F or B: the other view at the next sweep boundary.
+void requestViewToggle();
 
 // One pass: the acquisition part (when a device is present and log view mode is off), then the keys.
 void runLoopPass();

@@ -36,7 +36,7 @@ static uint16_t fillFromRead(uint16_t n, uint16_t* filled) {
         shiftTrace(SCREEN_SAMPLES, (int16_t)take, 0);
         state.windowStart = (int16_t)(state.windowStart + take);
     }
-    plotTrace(buffer + state.windowStart, (int16_t)take, (int16_t)(state.samplesSoFar - state.windowStart), 0);
+    plotTrace(sampleWindow(), (int16_t)take, (int16_t)(state.samplesSoFar - state.windowStart), 0);
     state.samplesSoFar = (uint16_t)(state.samplesSoFar + take);
     return rest;
 }
@@ -54,7 +54,7 @@ static void rollInRead(uint16_t n, uint16_t rest) {
     std::memmove(buffer, buffer + rest, state.samplesSoFar);
     std::memcpy(buffer + state.samplesSoFar, rollArea + (n - rest), rest);
     shiftTrace((int16_t)width, (int16_t)rest, 0);
-    plotTrace(buffer + state.windowStart, (int16_t)rest, (int16_t)(width - rest), 0);
+    plotTrace(sampleWindow(), (int16_t)rest, (int16_t)(width - rest), 0);
 }
 
 void rollCapture() {

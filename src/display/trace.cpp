@@ -30,7 +30,7 @@ void buildSampleToY(int16_t channel) {
         // A held sweep takes its new position at once. It is plotted from the displayed window, the same
         // samples that the held trace shows.
         eraseTrace(TRACE_END, 0);
-        plotTrace(state.sampleBufferPtr + state.windowStart, TRACE_END, 0, 0);
+        plotTrace(sampleWindow(), TRACE_END, 0, 0);
     }
 }
 

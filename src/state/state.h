@@ -173,4 +173,9 @@ void resetInstrumentState();
 
 // Derived values used by several subsystems.
 int16_t computeWindowStart();       // (viewLocation * 50) / timeDivisor
+uint8_t* sampleWindow();            // the displayed window of SampleBuffer: sampleBufferPtr + windowStart
 bool isFastTimeScale();             // timeScale >= fastTimeScaleMin
+
+// Keeps the settings that log view mode overwrites in viewModeSave, and gives them back on leaving it.
+void saveViewModeSettings();
+void restoreViewModeSettings();

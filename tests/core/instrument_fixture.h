@@ -33,8 +33,7 @@ protected:
         state.modelVariant = model;
         StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
         setUpInstrument(opts);
-        running = 1;
-        spectrumTogglePending = 0;
+        mainLoop = MainLoop{};
         completedSweeps = 0;
     }
     void TearDown() override {

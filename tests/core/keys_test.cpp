@@ -133,9 +133,9 @@ TEST_F(KeysTest, KeysWhoseConditionsDoNotHoldAreIgnored) {
     press('Z');
     press('[');
     press(200);
-    EXPECT_EQ(running, 1);
+    EXPECT_EQ(mainLoop.running, 1);
     press(27);
-    EXPECT_EQ(running, 0);
+    EXPECT_EQ(mainLoop.running, 0);
 }
 
 TEST_F(KeysTest, CouplingAndConnectKeys) {

@@ -119,7 +119,7 @@ TEST_F(LoopTest, AToggleWhilePausedOnAShortSweepWaitsForTheDisplayToResume) {
     press('F');
     runPasses(200);
     EXPECT_EQ(state.spectrumMode, 0);
-    EXPECT_EQ(spectrumTogglePending, 1);
+    EXPECT_EQ(mainLoop.spectrumTogglePending, 1);
     press(' ');
     runSweeps(completedSweeps + 2);
     EXPECT_EQ(state.spectrumMode, 1);

@@ -1,0 +1,46 @@
+// The sweep's bookkeeping shared by the main loop and the keys: counters, a cleared trace area and the log.
+#include "core/sweep.h"
+
+#include "display/readouts.h"
+#include "display/screen.h"
+#include "files/logwriter.h"
+#include "state/state.h"
+
+void resetCounters() {
+    state.samplesThisCall = 0;
+    state.samplesSoFar = 0;
+}
+
+void clearTraceForNewSweep() {
+    drawGraticule();
+    state.redrawFlags |= 8;
+    resetCounters();
+}
+
+void stopLogging() {
+    state.loggingOn = 0;
+    closeLogFile();
+    clearLogIndicator();
+}
+
+void noteLogResult(int16_t result) {
+    static bool failing = false;
+    if (result < 0) {
+        setReadoutLabel(9, "Log Fail");
+        failing = true;
+    } else if (failing) {
+        showDiskLog();
+        failing = false;
+    }
+}
+
+void writeSnapshotRecord() {
+    showDiskLog();
+    int16_t result = logFileKind == LOG_SINGLE ? openLogFile() : 0;
+    if (result == 0) result = writeSignalRecord();
+    closeLogFile();
+    if (result < 0)
+        setReadoutLabel(9, "Log Fail");
+    else
+        clearLogIndicator();
+}
