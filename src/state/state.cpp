@@ -41,28 +41,24 @@ bool isFastTimeScale() {
     return state.timeScale >= state.fastTimeScaleMin;
 }
 
+// The settings log view mode overwrites, copied field by field between the record and its save area.
+template <typename To, typename From>
+static void copyViewModeSettings(To& to, const From& from) {
+    to.timeScale = from.timeScale;
+    to.voltScale = from.voltScale;
+    to.triggerDelay = from.triggerDelay;
+    to.sweepDivisions = from.sweepDivisions;
+    to.vertOffset = from.vertOffset;
+    to.probeFactor = from.probeFactor;
+    to.offsetVoltage = from.offsetVoltage;
+    std::memcpy(to.title, from.title, sizeof to.title);
+    std::memcpy(to.footer, from.footer, sizeof to.footer);
+}
+
 void saveViewModeSettings() {
-    ViewModeSave& save = state.viewModeSave;
-    save.timeScale = state.timeScale;
-    save.voltScale = state.voltScale;
-    save.triggerDelay = state.triggerDelay;
-    save.sweepDivisions = state.sweepDivisions;
-    save.vertOffset = state.vertOffset;
-    save.probeFactor = state.probeFactor;
-    save.offsetVoltage = state.offsetVoltage;
-    std::memcpy(save.title, state.title, sizeof save.title);
-    std::memcpy(save.footer, state.footer, sizeof save.footer);
+    copyViewModeSettings(state.viewModeSave, state);
 }
 
 void restoreViewModeSettings() {
-    const ViewModeSave& save = state.viewModeSave;
-    state.timeScale = save.timeScale;
-    state.voltScale = save.voltScale;
-    state.triggerDelay = save.triggerDelay;
-    state.sweepDivisions = save.sweepDivisions;
-    state.vertOffset = save.vertOffset;
-    state.probeFactor = save.probeFactor;
-    state.offsetVoltage = save.offsetVoltage;
-    std::memcpy(state.title, save.title, sizeof state.title);
-    std::memcpy(state.footer, save.footer, sizeof state.footer);
+    copyViewModeSettings(state, state.viewModeSave);
 }
