@@ -4,20 +4,24 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "platform/keyboard.h"
 #include "state/state.h"
 
-const double demoFrequencies[DEMO_TABLE_SIZE] = {
+const double demoFrequencies[] = {
     0.179, 5.1, 91, 170, 240, 680, 1210, 9638, 19205, 38420,
 };
-const double demoMagnitudes[DEMO_TABLE_SIZE] = {
+const double demoMagnitudes[] = {
     0.024, 0.14, 0.55, 1.2, 2.2, 3.8, 5.1, 6.2, 12.3, 27.5,
 };
-const double demoOffsets[DEMO_TABLE_SIZE] = {
+const double demoOffsets[] = {
     0.0, 0.05, 0.15, 0.5, 1.0, 3.8, 5.2, 12.0, 18.0, 28.0,
 };
+static_assert(std::size(demoFrequencies) == DEMO_TABLE_SIZE && std::size(demoMagnitudes) == DEMO_TABLE_SIZE &&
+                  std::size(demoOffsets) == DEMO_TABLE_SIZE,
+              "a row of each selection table for every number key's step");
 
 constexpr int16_t COUNT_LIMIT = 127;    // the converter's swing either side of 128
 constexpr uint8_t ZERO_VOLTS = 128;

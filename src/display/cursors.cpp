@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "display/screen.h"
 #include "display/spectrumdisplay.h"
@@ -16,11 +17,13 @@
 // Tables and fields
 // ---------------------------------------------------------------------------------------------
 
-constexpr uint32_t sampleIntervalNs[TIME_SCALE_COUNT] = {
+constexpr uint32_t sampleIntervalNs[] = {
     2000000000, 1000000000, 400000000, 200000000, 100000000, 40000000, 20000000,  // 100 s .. 1 s per div
     10000000, 4000000, 2000000, 1000000, 400000, 200000, 100000,                  // 500 ms .. 5 ms
     40000, 20000, 10000, 5000, 4000,                                              // 2 ms .. 200 us
 };
+
+static_assert(std::size(sampleIntervalNs) == TIME_SCALE_COUNT, "a sample interval for every time scale");
 
 static constexpr bool sampleIntervalsMatchTimeScales() {
     for (int i = 0; i < TIME_SCALE_COUNT; i++)

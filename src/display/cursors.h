@@ -25,7 +25,7 @@ constexpr int CURSOR_TEXT_SIZE = 12;
 extern CursorLine cursorLines[CURSOR_LINE_COUNT];
 
 // Sample interval per timeScale in nanoseconds: 20 x timePerDivision.
-extern const uint32_t sampleIntervalNs[TIME_SCALE_COUNT];
+extern const uint32_t sampleIntervalNs[];   // TIME_SCALE_COUNT rows
 
 // Readouts as last computed by computeCursorReadouts.
 extern int16_t cursorVolts1, cursorVolts2;  // millivolts; 31999 for a hidden line

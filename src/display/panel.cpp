@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 #include "display/screen.h"
 #include "platform/graphics.h"
@@ -24,9 +25,10 @@ TextField panelLabels[PANEL_LABEL_COUNT] = {
 
 char panelText[PANEL_VALUE_COUNT - 1][PANEL_TEXT_SIZE];
 
-const char statusTexts[STATUS_COUNT][STATUS_TEXT_SIZE] = {
+const char statusTexts[][STATUS_TEXT_SIZE] = {
     "Wait Trig.", "Sweep", "Calc.", "Hold", "Pause/Rev.", "Log View", "Roll Mode", "Setup Mode",
 };
+static_assert(std::size(statusTexts) == STATUS_COUNT, "a text for every status");
 
 uint8_t statusIndex = STATUS_SWEEP;
 

@@ -25,7 +25,7 @@ constexpr int16_t STATUS_SETUP = 7;
 extern TextField panelLabels[PANEL_LABEL_COUNT];    // 0 the heading, 1..5 the parameters, 6 "Status"
 extern TextField panelValues[PANEL_VALUE_COUNT];    // 0..4 the parameters, 5 the status text
 extern char panelText[PANEL_VALUE_COUNT - 1][PANEL_TEXT_SIZE];  // texts of value fields 0..4
-extern const char statusTexts[STATUS_COUNT][STATUS_TEXT_SIZE];
+extern const char statusTexts[][STATUS_TEXT_SIZE];   // STATUS_COUNT rows, index = status
 extern char delayText[PANEL_TEXT_SIZE];     // the trigger delay alone in seconds, for the setup menu
 extern uint8_t statusIndex;                 // status shown, initially 1
 extern int16_t panelHighlighted;            // item (10..14) whose label is inverted, 0 for none

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-const SweepMode sweepModes[SWEEP_MODE_COUNT] = {
+const SweepMode sweepModes[] = {
     {/* label */ "Sweep X1", /* timeDivisor */ 1, /* samplesPerDivision */ 50, /* pixelsPerSample */ 1},
     {/* label */ "DSP   X2", /* timeDivisor */ 2, /* samplesPerDivision */ 50, /* pixelsPerSample */ 1},
     {/* label */ "DSP   X4", /* timeDivisor */ 4, /* samplesPerDivision */ 50, /* pixelsPerSample */ 1},
@@ -13,7 +13,7 @@ const SweepMode sweepModes[SWEEP_MODE_COUNT] = {
     {/* label */ "Sweep X2", /* timeDivisor */ 2, /* samplesPerDivision */ 26, /* pixelsPerSample */ 2},
 };
 
-static_assert(sizeof sweepModes / sizeof sweepModes[0] == SWEEP_MODE_COUNT);
+static_assert(std::size(sweepModes) == SWEEP_MODE_COUNT, "a row for every sweep mode");
 
 // Every sample interval is one fiftieth of its division, to single precision.
 static constexpr bool intervalsMatchDivisions() {

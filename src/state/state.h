@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 // ---------------------------------------------------------------------------------------------
-// Scale tables
+// Scale tables: each sized by its rows and held to the count that the settings index it by
 // ---------------------------------------------------------------------------------------------
 
 constexpr int TIME_SCALE_COUNT = 19;
@@ -12,21 +13,24 @@ constexpr int VOLT_SCALE_COUNT = 8;
 constexpr int SWEEP_MODE_COUNT = 7;
 
 // Microseconds per division, index = timeScale. Index 18 lies above the device's maxTimeScale.
-inline constexpr int32_t timePerDivision[TIME_SCALE_COUNT] = {
+inline constexpr int32_t timePerDivision[] = {
     100000000, 50000000, 20000000, 10000000, 5000000, 2000000, 1000000,  // 100 s .. 1 s
     500000, 200000, 100000, 50000, 20000, 10000, 5000,                    // 500 ms .. 5 ms
     2000, 1000, 500, 250, 200,                                            // 2 ms .. 200 us
 };
+static_assert(std::size(timePerDivision) == TIME_SCALE_COUNT, "a time per division for every time scale");
 
 // Millivolts per division, index = voltScale.
-inline constexpr int32_t voltsPerDivision[VOLT_SCALE_COUNT] = {10000, 5000, 2000, 1000, 500, 200, 100, 50};
+inline constexpr int32_t voltsPerDivision[] = {10000, 5000, 2000, 1000, 500, 200, 100, 50};
+static_assert(std::size(voltsPerDivision) == VOLT_SCALE_COUNT, "a volts per division for every volt scale");
 
 // Seconds per sample, one fiftieth of a division, held in single precision: the simulator, the sample
 // clock, the delay readout and the setup menu all compute with these rounded values.
-inline constexpr float sampleInterval[TIME_SCALE_COUNT] = {
+inline constexpr float sampleInterval[] = {
     2.0f, 1.0f, 0.4f, 0.2f, 0.1f, 0.04f, 0.02f, 0.01f, 0.004f, 0.002f,
     0.001f, 0.0004f, 0.0002f, 0.0001f, 0.00004f, 0.00002f, 0.00001f, 0.000005f, 0.000004f,
 };
+static_assert(std::size(sampleInterval) == TIME_SCALE_COUNT, "a sample interval for every time scale");
 
 // One row of the sweep and DSP mode table, index = dspMode.
 struct SweepMode {
@@ -35,7 +39,7 @@ struct SweepMode {
     int16_t samplesPerDivision; // samples acquired per division in this mode
     int16_t pixelsPerSample;    // horizontal distance of adjacent trace points
 };
-extern const SweepMode sweepModes[SWEEP_MODE_COUNT];
+extern const SweepMode sweepModes[];   // SWEEP_MODE_COUNT rows
 
 constexpr int TITLE_SIZE = 31;       // title text with its NUL
 constexpr int FOOTER_SIZE = 133;     // footer text with its NUL
