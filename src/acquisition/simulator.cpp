@@ -106,7 +106,7 @@ static Conversion currentConversion() {
 }
 
 static bool waveSelected(const Conversion& c) {
-    return c.waveform == 1 || c.waveform == 2;
+    return c.waveform == DEMO_SINE || c.waveform == DEMO_SQUARE;
 }
 
 // The sample the converter reads, given the sine of the sample's phase (not looked at when no wave is
@@ -115,7 +115,7 @@ static inline uint8_t convertSample(const Conversion& conversion, double s) {
     double v = 0.0;
     if (waveSelected(conversion)) {
         // The square wave runs between 0 and the peak, as the demonstration instrument shows it.
-        if (conversion.waveform == 1) v = conversion.magnitude * s;
+        if (conversion.waveform == DEMO_SINE) v = conversion.magnitude * s;
         else if (s > 0.0) v = conversion.magnitude;
         else if (s < 0.0) v = 0.0;
         else v = conversion.magnitude / 2.0;
@@ -187,12 +187,12 @@ static void startSweep() {
 
     int16_t threshold = (int16_t)(state.deviceTriggerLevel * 127 / 100 + 128);
     switch (state.deviceTriggerMode) {
-    case 1:
-    case 3:
+    case TRIGGER_RISING:
+    case TRIGGER_EXTERNAL_RISING:
         waitForTrigger(true, threshold);
         break;
-    case 2:
-    case 4:
+    case TRIGGER_FALLING:
+    case TRIGGER_EXTERNAL_FALLING:
         waitForTrigger(false, threshold);
         break;
     default:

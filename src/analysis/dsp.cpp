@@ -16,14 +16,14 @@ constexpr int16_t SAMPLE_MID = 128;
 int16_t findTriggerStart(const int32_t* values) {
     int32_t level = state.triggerLevelSample;
     int16_t slope = state.triggerMode;
-    if (slope != 1 && slope != 2) return TRIGGER_SEARCH_FIRST;
+    if (slope != TRIGGER_RISING && slope != TRIGGER_FALLING) return TRIGGER_SEARCH_FIRST;
     bool armed = false;
     for (int16_t i = TRIGGER_SEARCH_FIRST; i < TRIGGER_SEARCH_END; i++) {
         int32_t y = values[i] + SAMPLE_MID;
         // The value that arms the search lies beyond the level, so it can never be the trigger itself.
         if (!armed) {
-            armed = slope == 1 ? y < level - TRIGGER_HYSTERESIS : y > level + TRIGGER_HYSTERESIS;
-        } else if (slope == 1 ? y >= level : y <= level) {
+            armed = slope == TRIGGER_RISING ? y < level - TRIGGER_HYSTERESIS : y > level + TRIGGER_HYSTERESIS;
+        } else if (slope == TRIGGER_RISING ? y >= level : y <= level) {
             return i;
         }
     }
@@ -44,7 +44,7 @@ int32_t doubled(int32_t value) { return static_cast<int32_t>(static_cast<uint32_
 }  // namespace
 
 void applyDspMode(uint8_t* window, int16_t dspMode) {
-    assert(dspMode >= 1 && dspMode <= 4);
+    assert(dspMode >= DSP_X2 && dspMode <= DSP_X16);
     int16_t n = static_cast<int16_t>(INTERPOLATED_LENGTH >> dspMode);
     // The first buffer is chosen so that the last doubling step always ends in dspBufferB.
     int32_t* source = (dspMode % 2 == 1) ? dspBufferA : dspBufferB;

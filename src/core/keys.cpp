@@ -31,7 +31,7 @@ namespace {
 constexpr int16_t LAST_TIME_SCALE = TIME_SCALE_COUNT - 1;
 
 bool model1() {
-    return state.modelVariant == 1;
+    return state.modelVariant == MODEL_IP;
 }
 
 bool viewing() {
@@ -47,8 +47,8 @@ int16_t clamp16(int32_t v, int32_t lo, int32_t hi) {
 // ---------------------------------------------------------------------------------------------------------
 
 void pressSpace() {
-    state.holdFlags ^= 1;
-    if (state.holdFlags & 1) {
+    state.holdFlags ^= HOLD_PAUSED;
+    if (state.holdFlags & HOLD_PAUSED) {
         showStatus(STATUS_PAUSE);
     } else if (!state.spectrumMode) {
         clearTraceForNewSweep();
@@ -87,24 +87,24 @@ void pressMenu() {
 void pressDspMode() {
     if (isFastTimeScale()) {
         int16_t from = state.dspMode;
-        state.dspMode = from >= 4 ? 0 : static_cast<int16_t>(from + 1);
-        if (state.dspMode == 0 && (from == 5 || from == 6))
+        state.dspMode = from >= DSP_X16 ? SWEEP_X1 : static_cast<int16_t>(from + 1);
+        if (state.dspMode == SWEEP_X1 && (from == SWEEP_X5 || from == SWEEP_X2))
             state.sweepSamples = static_cast<int16_t>(state.sweepDivisions * 50);
         showDspMode(state.dspMode);
     }
     showTimePerDiv(state.timeScale);
-    state.redrawFlags |= 2;
+    state.redrawFlags |= REDRAW_TIME;
 }
 
 void pressExpand() {
-    if (state.dspMode == 0) {
-        state.dspMode = 6;
+    if (state.dspMode == SWEEP_X1) {
+        state.dspMode = SWEEP_X2;
         state.sweepSamples = static_cast<int16_t>(state.sweepDivisions * 26);
-    } else if (state.dspMode == 5) {
-        state.dspMode = 0;
+    } else if (state.dspMode == SWEEP_X5) {
+        state.dspMode = SWEEP_X1;
         state.sweepSamples = static_cast<int16_t>(state.sweepDivisions * 50);
     } else {
-        state.dspMode = 5;
+        state.dspMode = SWEEP_X5;
         state.sweepSamples = static_cast<int16_t>(state.sweepDivisions * 11);
     }
     showDspMode(state.dspMode);
@@ -117,13 +117,13 @@ void pressRoll() {
     showStatus(STATUS_ROLL);
     clearTraceForNewSweep();
     rollCapture();
-    state.acqState = 2;
+    state.acqState = ACQ_MAY_RESTART;
     serviceRedrawFlags();
     pressSpace();  // pauses the display on the captured sweep
 }
 
 void pressSingleStep() {
-    state.holdFlags |= 1;
+    state.holdFlags |= HOLD_PAUSED;
     state.singleStepPending = 1;
     timerStart();
     while (timerElapsedMs() < 200) delayMs(1);
@@ -133,15 +133,15 @@ void handleOrdinaryKey(int key) {
     switch (key) {
     case 27: requestQuit(); break;
     case ' ': if (!viewing()) pressSpace(); break;
-    case '0': state.demoWaveform = 0; break;
+    case '0': state.demoWaveform = DEMO_DC; break;
     case '5': state.demoFreqIndex = static_cast<int16_t>((state.demoFreqIndex + 1) % 10); break;
     case '6': state.demoMagIndex = static_cast<int16_t>((state.demoMagIndex + 1) % 10); break;
     case '7': state.demoOffsetIndex = static_cast<int16_t>((state.demoOffsetIndex + 1) % 10); break;
-    case '8': state.demoWaveform = 1; break;
-    case '9': state.demoWaveform = 2; break;
+    case '8': state.demoWaveform = DEMO_SINE; break;
+    case '9': state.demoWaveform = DEMO_SQUARE; break;
     case 'A':
         deviceSetAC(state.inputChannel);
-        state.couplingMode = 0;
+        state.couplingMode = COUPLING_AC;
         showCoupling(state.couplingMode);
         break;
     case 'B':
@@ -157,7 +157,7 @@ void handleOrdinaryKey(int key) {
     case 'D':
         if (viewing()) break;
         deviceSetDC(state.inputChannel);
-        state.couplingMode = 1;
+        state.couplingMode = COUPLING_DC;
         showCoupling(state.couplingMode);
         break;
     case 'E':
@@ -168,7 +168,7 @@ void handleOrdinaryKey(int key) {
     case 'F': requestViewToggle(); break;
     case 'H':
         if (viewing()) break;
-        state.selectedItem = 1;
+        state.selectedItem = ITEM_TIME;
         showSelectionMarker(state.selectedItem);
         break;
     case 'L': if (!viewing()) pressLog(); break;
@@ -180,7 +180,7 @@ void handleOrdinaryKey(int key) {
     case 'S': if (model1() && !viewing()) pressSingleStep(); break;
     case 'T':
         if (viewing()) break;
-        state.selectedItem = 0;
+        state.selectedItem = ITEM_VOLTS;
         showSelectionMarker(state.selectedItem);
         break;
     case 'V':
@@ -212,13 +212,13 @@ void markSelection() {
 void handleExtendedKey(int scan) {
     switch (scan) {
     case SCAN_UP:
-        if (state.selectedItem > 0) {
+        if (state.selectedItem > ITEM_VOLTS) {
             state.selectedItem--;
             markSelection();
         }
         break;
     case SCAN_DOWN:
-        if (state.selectedItem < (model1() ? 14 : 5)) {
+        if (state.selectedItem < (model1() ? ITEM_OFFSET : ITEM_VERT_POSITION)) {
             state.selectedItem++;
             markSelection();
         }
@@ -239,7 +239,7 @@ void adjustTimeScale(int16_t d) {
     int16_t limit = state.maxTimeScale < LAST_TIME_SCALE ? state.maxTimeScale : LAST_TIME_SCALE;
     state.timeScale = clamp16(state.timeScale - d, 0, limit);
     showTimePerDiv(state.timeScale);
-    state.redrawFlags |= 8;
+    state.redrawFlags |= REDRAW_TRACE_ERASED;
     state.settingsChanged = 1;
     deviceSetTimeBase(state.timeScale);
     updatePanelValues();
@@ -272,33 +272,33 @@ void adjustVertPosition(int16_t d) {
         state.vertOffset = static_cast<int16_t>(state.vertOffset + e);
     showVertPosition(state.vertOffset);
     showTriggerLevel(state.triggerLevel);
-    state.redrawFlags |= 1;
+    state.redrawFlags |= REDRAW_VERTICAL;
     serviceRedrawFlags();
     buildSampleToY(0);
 }
 
 void adjustReadoutItem(int16_t item, int16_t d) {
     switch (item) {
-    case 0:
+    case ITEM_VOLTS:
         state.voltScale = clamp16(state.voltScale - d, 0, VOLT_SCALE_COUNT - 1);
         showVoltsPerDiv(state.voltScale);
-        state.redrawFlags |= 1;
+        state.redrawFlags |= REDRAW_VERTICAL;
         deviceSetRange(state.inputChannel, state.voltScale);
         break;
-    case 1: adjustTimeScale(d); break;
-    case 2:
+    case ITEM_TIME: adjustTimeScale(d); break;
+    case ITEM_TRIGGER_LEVEL:
         state.triggerLevel = clamp16(state.triggerLevel - d, -100, 100);
         showTriggerLevel(state.triggerLevel);
         deviceSetTrigger(state.triggerMode, state.triggerLevel);
         break;
-    case 3: {
+    case ITEM_TRIGGER_MODE: {
         int32_t mode = state.triggerMode - d;
-        state.triggerMode = static_cast<int16_t>(mode < 0 ? 4 : (mode > 4 ? 0 : mode));
+        state.triggerMode = static_cast<int16_t>(mode < TRIGGER_OFF ? TRIGGER_EXTERNAL_FALLING : (mode > TRIGGER_EXTERNAL_FALLING ? TRIGGER_OFF : mode));
         showTriggerMode(state.triggerMode);
         deviceSetTrigger(state.triggerMode, state.triggerLevel);
         break;
     }
-    case 4: adjustHoldTime(d); break;
+    case ITEM_HOLD_TIME: adjustHoldTime(d); break;
     default: break;
     }
 }
@@ -308,11 +308,11 @@ void adjustReadoutItem(int16_t item, int16_t d) {
 void adjustSelectedItem(int16_t step) {
     if (step == 0) return;
     int16_t item = state.selectedItem;
-    if (model1() && item >= 6 && item <= 9) {
+    if (model1() && item >= ITEM_CURSOR_VOLTS1 && item <= ITEM_CURSOR_TIME2) {
         adjustCursor(item, step);
         return;
     }
-    if (model1() && item >= 10 && item <= 14) {
+    if (model1() && item >= ITEM_DIVISIONS && item <= ITEM_OFFSET) {
         adjustPanelParameter(item, step);
         if (state.holdFlags != 0) {
             eraseTrace(500, 0);
@@ -321,7 +321,7 @@ void adjustSelectedItem(int16_t step) {
         }
         return;
     }
-    if (item == 5) {
+    if (item == ITEM_VERT_POSITION) {
         adjustVertPosition(step);
         return;
     }

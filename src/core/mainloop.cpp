@@ -44,11 +44,11 @@ void enterSignalView() {
     state.sweepLength = static_cast<uint16_t>(state.signalSweepLength);
     deviceSetSweepLength(state.sweepLength);
     stopAverage();
-    drawScreenFrame(1);
+    drawScreenFrame(DRAW_GRATICULE_AND_STYLES);
 }
 
 void toggleView() {
-    state.redrawFlags |= 4;
+    state.redrawFlags |= REDRAW_VIEW;
     mainLoop.spectrumTogglePending = 0;
     state.spectrumMode = state.spectrumMode ? 0 : 1;
 }
@@ -62,7 +62,7 @@ void setUpSweep() {
     if (state.sweepLength != static_cast<uint16_t>(state.pendingSweepLength)) {
         if (!state.spectrumMode) {
             drawGraticule();
-            state.redrawFlags |= 8;
+            state.redrawFlags |= REDRAW_TRACE_ERASED;
         }
         state.sweepLength = static_cast<uint16_t>(state.pendingSweepLength);
         deviceSetSweepLength(state.sweepLength);
@@ -72,7 +72,7 @@ void setUpSweep() {
         eraseTrace(500, 0);
         resetCounters();
     }
-    showStatus(state.triggerMode != 0 ? STATUS_WAIT_TRIG : STATUS_SWEEP);
+    showStatus(state.triggerMode != TRIGGER_OFF ? STATUS_WAIT_TRIG : STATUS_SWEEP);
     deviceRestartSweep(state.triggerDelay);
 }
 
@@ -86,7 +86,7 @@ void readFastSweep() {
     } else {
         // Measurements see the samples as acquired, before any interpolation stretches the window.
         if (!state.measurementsOff) measureSweep();
-        if (state.dspMode >= 1 && state.dspMode <= 4) applyDspMode(sampleWindow(), state.dspMode);
+        if (state.dspMode >= DSP_X2 && state.dspMode <= DSP_X16) applyDspMode(sampleWindow(), state.dspMode);
         redrawWholeTrace(state.samplesThisCall);
         state.samplesSoFar += state.samplesThisCall;
         if (!state.measurementsOff) {
@@ -94,7 +94,7 @@ void readFastSweep() {
             showMeasurements();
         }
     }
-    state.acqState = 1;
+    state.acqState = ACQ_COMPLETE;
     updateTimeStamp();
 }
 
@@ -114,7 +114,7 @@ void readSlowSweep() {
     state.samplesSoFar += state.samplesToPlot;
     if (state.samplesSoFar < state.sweepLength) return;
 
-    state.acqState = 1;
+    state.acqState = ACQ_COMPLETE;
     timerStart();  // the hold counts from the end of a slow sweep
     if (!state.measurementsOff) {
         showStatus(STATUS_CALC);
@@ -129,7 +129,7 @@ void readSlowSweep() {
 }
 
 void endHold() {
-    state.acqState = 2;
+    state.acqState = ACQ_MAY_RESTART;
     state.settingsChanged = 1;
     state.singleStepPending = 0;
     if (state.holdFlags != 0) showStatus(STATUS_PAUSE);
@@ -164,33 +164,33 @@ void runPausedBranch() {
 }
 
 void runAcquisitionPart() {
-    if (state.acqState < 0) showStatus(STATUS_HOLD);
-    if (state.acqState == 2 && state.holdFlags != state.singleStepPending) {
+    if (state.acqState < ACQ_ACQUIRING) showStatus(STATUS_HOLD);
+    if (state.acqState == ACQ_MAY_RESTART && state.holdFlags != state.singleStepPending) {
         runPausedBranch();
         return;
     }
     if (state.settingsChanged) setUpSweep();
-    if (state.acqState >= 0) state.acqState = deviceStatus();
-    if (state.acqState == 0) showStatus(STATUS_SWEEP);
-    if (state.acqState == 0) {
+    if (state.acqState >= ACQ_ACQUIRING) state.acqState = deviceStatus();
+    if (state.acqState == ACQ_ACQUIRING) showStatus(STATUS_SWEEP);
+    if (state.acqState == ACQ_ACQUIRING) {
         if (isFastTimeScale())
             readFastSweep();
         else
             readSlowSweep();
     }
-    if (state.acqState == 1) {
+    if (state.acqState == ACQ_COMPLETE) {
         completedSweeps++;
         if (state.loggingOn && !state.spectrumMode) noteLogResult(writeSignalRecord());
-        state.acqState = -1;
+        state.acqState = ACQ_HOLDING;
     }
     uint16_t elapsed = timerElapsedMs();
-    if (state.acqState == -1 && elapsed > state.holdTimeMs) endHold();
+    if (state.acqState == ACQ_HOLDING && elapsed > state.holdTimeMs) endHold();
 }
 
 }  // namespace
 
 void runLoopPass() {
-    if ((state.holdFlags & 128) == 0 && state.viewMode == 0) runAcquisitionPart();
+    if ((state.holdFlags & HOLD_NO_DEVICE) == 0 && state.viewMode == 0) runAcquisitionPart();
     while (keyWaiting()) handleKey(readKey());
 }
 

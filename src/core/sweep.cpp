@@ -13,7 +13,7 @@ void resetCounters() {
 
 void clearTraceForNewSweep() {
     drawGraticule();
-    state.redrawFlags |= 8;
+    state.redrawFlags |= REDRAW_TRACE_ERASED;
     resetCounters();
 }
 
@@ -26,7 +26,7 @@ void stopLogging() {
 void noteLogResult(int16_t result) {
     static bool failing = false;
     if (result < 0) {
-        setReadoutLabel(9, "Log Fail");
+        setReadoutLabel(READOUT_DISK_LOG, "Log Fail");
         failing = true;
     } else if (failing) {
         showDiskLog();
@@ -40,7 +40,7 @@ void writeSnapshotRecord() {
     if (result == 0) result = writeSignalRecord();
     closeLogFile();
     if (result < 0)
-        setReadoutLabel(9, "Log Fail");
+        setReadoutLabel(READOUT_DISK_LOG, "Log Fail");
     else
         clearLogIndicator();
 }

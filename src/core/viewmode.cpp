@@ -21,7 +21,7 @@ static void showViewRecord(bool stepping) {
     int16_t r = readViewRecord(state.viewIndex, state.sampleBufferPtr);
     if (r > 0) {
         state.spectrumMode = 1;
-        if (stepping) state.redrawFlags |= 4;
+        if (stepping) state.redrawFlags |= REDRAW_VIEW;
         state.spectrumFrameDirty = 1;
         drawSpectrum();
         showLogSweep(state.viewIndex);
@@ -32,7 +32,7 @@ static void showViewRecord(bool stepping) {
         plotTrace(sampleWindow(), static_cast<int16_t>(state.sweepLength), 0, 0);
         showLogSweep(state.viewIndex);
         if (stepping) {
-            state.redrawFlags |= 4;
+            state.redrawFlags |= REDRAW_VIEW;
             serviceRedrawFlags();
         }
     }
@@ -41,7 +41,7 @@ static void showViewRecord(bool stepping) {
 void enterViewMode() {
     state.viewMode = 1;
     showStatus(STATUS_LOG_VIEW);
-    state.holdFlags |= 1;
+    state.holdFlags |= HOLD_PAUSED;
     saveViewModeSettings();
 
     if (state.loggingOn == 1) stopLogging();
@@ -64,7 +64,7 @@ void leaveViewMode() {
     showTriggerMode(state.triggerMode);
     showTriggerLevel(state.triggerLevel);
     showTimePerDiv(state.timeScale);
-    state.redrawFlags |= 8;
+    state.redrawFlags |= REDRAW_TRACE_ERASED;
     showVoltsPerDiv(state.voltScale);
     showCoupling(state.couplingMode);
     redrawReadoutArea();

@@ -56,8 +56,8 @@ constexpr int SPECTRUM_LABEL_COUNT = 5;
 constexpr int SIGNAL_VALUE_COUNT = 7;
 constexpr int SPECTRUM_VALUE_COUNT = 4;
 constexpr int16_t VOLTS_HIDDEN = 31999;     // shown as 31.999 for a hidden voltage line
-constexpr int16_t FIRST_CURSOR_ITEM = 6;
-constexpr int16_t LAST_CURSOR_ITEM = 9;
+constexpr int16_t FIRST_CURSOR_ITEM = ITEM_CURSOR_VOLTS1;
+constexpr int16_t LAST_CURSOR_ITEM = ITEM_CURSOR_TIME2;
 
 // A field at its cell; colours and style are filled in when the panel is set up.
 static constexpr TextField field(int16_t col, int16_t row, const char* text) {
@@ -91,12 +91,12 @@ static TextField values[SIGNAL_VALUE_COUNT] = {
 };
 
 static bool cursorsPresent() {
-    return state.modelVariant == 1;
+    return state.modelVariant == MODEL_IP;
 }
 
 // First of the four lines the current view shows.
 static int firstViewLine() {
-    return state.spectrumMode == 1 ? 4 : 0;
+    return state.spectrumMode == 1 ? FIRST_SPECTRUM_LINE : 0;
 }
 
 static TextField* viewLabels() {
@@ -145,7 +145,7 @@ void drawCursorLine(const CursorLine* line) {
 
 void drawAllCursors() {
     if (!cursorsPresent()) return;
-    for (int i = 0; i < 4; i++) drawCursorLine(&cursorLines[firstViewLine() + i]);
+    for (int i = 0; i < LINES_PER_VIEW; i++) drawCursorLine(&cursorLines[firstViewLine() + i]);
 }
 
 void initCursorGeometry() {
@@ -156,8 +156,8 @@ void initCursorGeometry() {
     for (int pair = 0; pair < 2; pair++) {
         CursorLine& volts = cursorLines[2 * pair];
         CursorLine& time = cursorLines[2 * pair + 1];
-        CursorLine& db = cursorLines[4 + 2 * pair];
-        CursorLine& hz = cursorLines[4 + 2 * pair + 1];
+        CursorLine& db = cursorLines[FIRST_SPECTRUM_LINE + 2 * pair];
+        CursorLine& hz = cursorLines[FIRST_SPECTRUM_LINE + 2 * pair + 1];
         volts.from = 0, volts.to = w, volts.minPos = 0, volts.maxPos = h;
         time.from = 0, time.to = h, time.minPos = 0, time.maxPos = w;
         // The spectrum plot starts right of its decibel labels and ends above its frequency labels.
@@ -204,7 +204,7 @@ void redrawCursorPanel() {
     // The lines now stand on the cleared area: a pending "trace area erased" is served, and drawing them once
     // more would wipe them.
     drawAllCursors();
-    state.redrawFlags = static_cast<int16_t>(state.redrawFlags & ~8);
+    state.redrawFlags = static_cast<int16_t>(state.redrawFlags & ~REDRAW_TRACE_ERASED);
     for (TextField& legend : legends) drawTextField(CursorPanel, legend);
     highlightCursorItem(state.selectedItem);
     computeCursorReadouts();
@@ -218,7 +218,7 @@ void highlightCursorItem(int16_t item) {
     TextField* labels = viewLabels();
     if (cursorHighlighted != 0) clearHighlight(CursorPanel, labels[cursorHighlighted - 5]);
     if (isCursorItem(item)) {
-        toggleHighlight(CursorPanel, labels[item - 5]);
+        toggleHighlight(CursorPanel, labels[item - FIRST_CURSOR_ITEM + 1]);
         cursorHighlighted = item;
     } else {
         cursorHighlighted = 0;
@@ -335,7 +335,7 @@ static void computeSignalReadouts() {
 }
 
 static void computeSpectrumReadouts() {
-    const CursorLine* lines = cursorLines + 4;
+    const CursorLine* lines = cursorLines + FIRST_SPECTRUM_LINE;
     cursorDb1 = lineDb(lines[0]);
     cursorDb2 = lineDb(lines[2]);
     cursorHz1 = lineHz(lines[1]);
@@ -367,13 +367,13 @@ void computeCursorReadouts() {
 
 void serviceRedrawFlags() {
     if (!cursorsPresent()) return;
-    if (state.redrawFlags & 4) {
+    if (state.redrawFlags & REDRAW_VIEW) {
         redrawCursorPanel();
         state.redrawFlags = 0;
         return;
     }
     // A cleared trace area has lost its lines; every other flag asks only for new readouts.
-    if (state.redrawFlags & 8) drawAllCursors();
+    if (state.redrawFlags & REDRAW_TRACE_ERASED) drawAllCursors();
     computeCursorReadouts();
     state.redrawFlags = 0;
 }

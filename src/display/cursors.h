@@ -17,6 +17,8 @@ struct CursorLine {
 };
 
 constexpr int CURSOR_LINE_COUNT = 8;    // lines 0..3 serve the signal view, 4..7 the spectrum view
+constexpr int LINES_PER_VIEW = 4;
+constexpr int FIRST_SPECTRUM_LINE = 4;
 constexpr int CURSOR_TEXT_COUNT = 7;
 constexpr int CURSOR_TEXT_SIZE = 12;
 

@@ -44,11 +44,11 @@ TextField panelValues[PANEL_VALUE_COUNT] = {
 char delayText[PANEL_TEXT_SIZE];
 int16_t panelHighlighted = 0;
 
-constexpr int16_t FIRST_PANEL_ITEM = 10;   // items 10..14 are labels 1..5
-constexpr int16_t LAST_PANEL_ITEM = 14;
+constexpr int16_t FIRST_PANEL_ITEM = ITEM_DIVISIONS;   // the panel items are labels 1..5
+constexpr int16_t LAST_PANEL_ITEM = ITEM_OFFSET;
 
 static bool panelExists() {
-    return state.modelVariant == 1;
+    return state.modelVariant == MODEL_IP;
 }
 
 static void selectPanel() {
@@ -75,7 +75,7 @@ void setupParameterPanel() {
     for (TextField& f : panelLabels) prepare(f);
     for (TextField& f : panelValues) prepare(f);
     for (int i = 0; i < PANEL_VALUE_COUNT - 1; i++) panelValues[i].text = panelText[i];
-    panelValues[5].text = statusTexts[statusIndex];
+    panelValues[PANEL_STATUS_FIELD].text = statusTexts[statusIndex];
     redrawParameterPanel();
     restoreTextStyle(saved);
 }
@@ -125,7 +125,7 @@ void updatePanelValues() {
 
     formatValue(panelText[3], "%3d", state.probeFactor);
     formatValue(panelText[4], "%7.3f", static_cast<double>(state.offsetVoltage));
-    panelValues[5].text = statusTexts[statusIndex];
+    panelValues[PANEL_STATUS_FIELD].text = statusTexts[statusIndex];
     for (TextField& f : panelValues) drawTextField(ParameterPanel, f);
 }
 
@@ -133,9 +133,9 @@ int16_t showStatus(int16_t index) {
     if (index < 0 || index >= STATUS_COUNT) return -1;
     if (index == statusIndex || !panelExists()) return 0;
     statusIndex = static_cast<uint8_t>(index);
-    panelValues[5].text = statusTexts[index];
+    panelValues[PANEL_STATUS_FIELD].text = statusTexts[index];
     selectPanel();
-    drawTextField(ParameterPanel, panelValues[5]);
+    drawTextField(ParameterPanel, panelValues[PANEL_STATUS_FIELD]);
     return 0;
 }
 
@@ -143,9 +143,9 @@ void highlightPanelItem(int16_t item) {
     if (!panelExists()) return;
     const int16_t saved = currentTextStyle;
     selectPanel();
-    if (panelHighlighted != 0) clearHighlight(ParameterPanel, panelLabels[panelHighlighted - 9]);
+    if (panelHighlighted != 0) clearHighlight(ParameterPanel, panelLabels[panelHighlighted - FIRST_PANEL_ITEM + 1]);
     if (item >= FIRST_PANEL_ITEM && item <= LAST_PANEL_ITEM) {
-        toggleHighlight(ParameterPanel, panelLabels[item - 9]);
+        toggleHighlight(ParameterPanel, panelLabels[item - FIRST_PANEL_ITEM + 1]);
         panelHighlighted = item;
     } else {
         panelHighlighted = 0;
@@ -196,10 +196,10 @@ int16_t adjustPanelParameter(int16_t item, int16_t keyStep) {
     // A record shown in log view mode fixes its own sweep: only the view location may move.
     const bool viewing = state.viewMode == 1;
     switch (item) {
-    case 10: if (!viewing) adjustDivisions(step); break;
-    case 11: adjustLocation(step); break;
-    case 12: if (!viewing) adjustDelay(step); break;
-    case 13: if (!viewing) adjustProbe(step); break;
+    case ITEM_DIVISIONS: if (!viewing) adjustDivisions(step); break;
+    case ITEM_LOCATION: adjustLocation(step); break;
+    case ITEM_DELAY: if (!viewing) adjustDelay(step); break;
+    case ITEM_PROBE: if (!viewing) adjustProbe(step); break;
     default: if (!viewing) adjustOffset(step); break;
     }
     updatePanelValues();

@@ -11,6 +11,7 @@ constexpr int PANEL_VALUE_COUNT = 6;
 constexpr int PANEL_TEXT_SIZE = 12;
 constexpr int STATUS_COUNT = 8;
 constexpr int STATUS_TEXT_SIZE = 11;
+constexpr int PANEL_STATUS_FIELD = 5;   // the value field of the status text, after the five parameters
 
 // Status indicator indices.
 constexpr int16_t STATUS_WAIT_TRIG = 0;
@@ -23,7 +24,7 @@ constexpr int16_t STATUS_ROLL = 6;
 constexpr int16_t STATUS_SETUP = 7;
 
 extern TextField panelLabels[PANEL_LABEL_COUNT];    // 0 the heading, 1..5 the parameters, 6 "Status"
-extern TextField panelValues[PANEL_VALUE_COUNT];    // 0..4 the parameters, 5 the status text
+extern TextField panelValues[PANEL_VALUE_COUNT];    // the parameters, then PANEL_STATUS_FIELD
 extern char panelText[PANEL_VALUE_COUNT - 1][PANEL_TEXT_SIZE];  // texts of value fields 0..4
 extern const char statusTexts[][STATUS_TEXT_SIZE];   // STATUS_COUNT rows, index = status
 extern char delayText[PANEL_TEXT_SIZE];     // the trigger delay alone in seconds, for the setup menu

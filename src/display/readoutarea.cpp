@@ -29,7 +29,7 @@ void setupReadoutArea() {
     for (TextField& f : readoutLabels) colourField(f);
     // Centred once, for the title shown now. The unsigned arithmetic sends a title wider than the grid far
     // past its last column, where it is not drawn at all.
-    TextField& title = readoutLabels[0];
+    TextField& title = readoutLabels[READOUT_TITLE];
     title.text = state.title;
     const uint16_t spare = static_cast<uint16_t>(static_cast<uint16_t>(textGrids[ReadoutArea].lastCol[0]) -
                                                  static_cast<uint16_t>(strlen(state.title)));
@@ -39,7 +39,7 @@ void setupReadoutArea() {
         colourField(readoutValues[i]);
         readoutValues[i].text = readoutText[i];
     }
-    TextField& footer = readoutValues[11];
+    TextField& footer = readoutValues[READOUT_FOOTER];
     footer.text = state.footer;
     footer.row = static_cast<int16_t>(textGrids[ReadoutArea].lastRow[2] - 1);
 

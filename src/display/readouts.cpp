@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "display/screen.h"
 #include "platform/graphics.h"
@@ -51,11 +52,12 @@ int16_t lastMarkerOffset = 0;
 static const char* const triggerModeTexts[] = {
     "Trigger Off    ", "Trigger Slope +", "Trigger Slope -", "Ext. Trigger + ", "Ext. Trigger - ",
 };
+static_assert(std::size(triggerModeTexts) == TRIGGER_MODE_COUNT, "a text for every trigger mode");
 static const char* const timeUnitTexts[] = {"uSec/Div:", "mSec/Div:", " Sec/Div:"};   // units 1, 2, 3
 
 static char logSweepText[16];   // "log swp=%5.5d" of any 16-bit number
 
-constexpr int SELECTABLE_READOUTS = 6;  // items 0..5 carry the selection marker
+constexpr int SELECTABLE_READOUTS = ITEM_VERT_POSITION + 1;  // the readout items carry the selection marker
 
 void setReadoutLabel(int16_t index, const char* text) {
     readoutLabels[index].text = text;
@@ -95,13 +97,13 @@ void showSelectionMarker(int16_t item) {
 void showVoltsPerDiv(int16_t voltScale) {
     const int32_t mv = voltsPerDivision[std::clamp<int16_t>(voltScale, 0, VOLT_SCALE_COUNT - 1)];
     const bool volts = mv > 999;
-    setReadoutLabel(1, volts ? "V/Div " : "mV/Div");
-    showReadoutNumber(1, "%4ld", volts ? mv / 1000 : mv);
+    setReadoutLabel(READOUT_VOLTS, volts ? "V/Div " : "mV/Div");
+    showReadoutNumber(READOUT_VOLTS, "%4ld", volts ? mv / 1000 : mv);
 }
 
 void showTimePerDiv(int16_t timeScale) {
     const int16_t mode = state.dspMode;
-    state.timeDivisor = mode <= 0 ? 1 : mode < 5 ? static_cast<int16_t>(1 << mode) : mode == 5 ? 5 : 2;
+    state.timeDivisor = mode <= SWEEP_X1 ? 1 : mode < SWEEP_X5 ? static_cast<int16_t>(1 << mode) : mode == SWEEP_X5 ? 5 : 2;
 
     // Without a device maxTimeScale lies beyond the table: the last row is the limit then.
     const int16_t top = std::min<int16_t>(state.maxTimeScale, TIME_SCALE_COUNT - 1);
@@ -125,8 +127,8 @@ void showTimePerDiv(int16_t timeScale) {
         // Two decimals of the last exact value, truncated.
         snprintf(text, sizeof text, "%2ld.%2.2ld", static_cast<long>(v), static_cast<long>((exact % 1000) / 10));
     }
-    setReadoutLabel(2, timeUnitTexts[unit - 1]);
-    setReadoutValue(2, text);
+    setReadoutLabel(READOUT_TIME, timeUnitTexts[unit - 1]);
+    setReadoutValue(READOUT_TIME, text);
 }
 
 // Clamped level of the dash and its row in a panel h pixels high: a sample of that level at unity gain.
@@ -138,7 +140,7 @@ static int dashRow(int level, int h) {
 // The dash at the right edge of the parameter panel, level with the trigger level on the trace. On model
 // variant 0 there is no panel and no dash.
 static void moveTriggerLevelDash() {
-    if (state.modelVariant != 1) return;
+    if (state.modelVariant != MODEL_IP) return;
     const Viewport& p = viewports[ParameterPanel];
     selectViewport(ParameterPanel);
     const int h = p.bottom - p.top;
@@ -159,42 +161,42 @@ static void moveTriggerLevelDash() {
 
 void showTriggerLevel(int16_t level) {
     state.triggerLevelSample = static_cast<int16_t>((level * 127) / 100 + 128);
-    showReadoutNumber(3, "%4ld", level);
+    showReadoutNumber(READOUT_TRIGGER_LEVEL, "%4ld", level);
     moveTriggerLevelDash();
 }
 
 void showTriggerMode(int16_t mode) {
-    if (mode < 0 || mode > 4) return;
-    setReadoutLabel(4, triggerModeTexts[mode]);
+    if (mode < TRIGGER_OFF || mode >= TRIGGER_MODE_COUNT) return;
+    setReadoutLabel(READOUT_TRIGGER_MODE, triggerModeTexts[mode]);
 }
 
 void showHoldTime(uint16_t ms) {
-    showReadoutNumber(5, "%4ld", ms);
+    showReadoutNumber(READOUT_HOLD_TIME, "%4ld", ms);
 }
 
 void showVertPosition(int16_t offset) {
-    showReadoutNumber(6, "%4ld", offset);
+    showReadoutNumber(READOUT_VERT_POSITION, "%4ld", offset);
 }
 
 void showCoupling(int16_t mode) {
-    setReadoutLabel(7, mode == 0 ? "AC" : "DC");
+    setReadoutLabel(READOUT_COUPLING, mode == COUPLING_AC ? "AC" : "DC");
 }
 
 void showDspMode(int16_t mode) {
     if (mode < 0 || mode >= SWEEP_MODE_COUNT) return;
-    setReadoutLabel(8, sweepModes[mode].label);
+    setReadoutLabel(READOUT_SWEEP_MODE, sweepModes[mode].label);
 }
 
 void showLogSweep(int16_t n) {
-    setReadoutLabel(9, "              ");
+    setReadoutLabel(READOUT_DISK_LOG, "              ");
     snprintf(logSweepText, sizeof logSweepText, "log swp=%5.5d", n);
-    setReadoutLabel(9, logSweepText);
+    setReadoutLabel(READOUT_DISK_LOG, logSweepText);
 }
 
 void showDiskLog() {
-    setReadoutLabel(9, "Disk Log");
+    setReadoutLabel(READOUT_DISK_LOG, "Disk Log");
 }
 
 void clearLogIndicator() {
-    setReadoutLabel(9, "           ");
+    setReadoutLabel(READOUT_DISK_LOG, "           ");
 }

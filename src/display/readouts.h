@@ -11,9 +11,26 @@ constexpr int READOUT_LABEL_COUNT = 10;
 constexpr int READOUT_VALUE_COUNT = 12;
 constexpr int READOUT_TEXT_SIZE = 12;   // a value text of at most 11 characters and its NUL
 
-// Label 0 is the title, 1..8 the units and names of the readouts, 9 the disk-log indicator.
+// Fields of the band. A readout's name or unit is the label, and its number the value, of the same index.
+constexpr int16_t READOUT_TITLE = 0;           // label
+constexpr int16_t READOUT_VOLTS = 1;           // label: the unit; value
+constexpr int16_t READOUT_TIME = 2;            // label: the unit; value
+constexpr int16_t READOUT_TRIGGER_LEVEL = 3;   // label and value
+constexpr int16_t READOUT_TRIGGER_MODE = 4;    // label; its value stays empty
+constexpr int16_t READOUT_HOLD_TIME = 5;       // label and value
+constexpr int16_t READOUT_VERT_POSITION = 6;   // label and value
+constexpr int16_t READOUT_COUPLING = 7;        // label
+constexpr int16_t READOUT_SWEEP_MODE = 8;      // label
+constexpr int16_t READOUT_DISK_LOG = 9;        // label: the disk-log indicator
+constexpr int16_t READOUT_HOURS = 7;           // value: the clock
+constexpr int16_t READOUT_MINUTES = 8;         // value
+constexpr int16_t READOUT_SECONDS = 9;         // value
+constexpr int16_t READOUT_DATE = 10;           // value
+constexpr int16_t READOUT_FOOTER = 11;         // value
+
+// Label READOUT_TITLE is the title, then the units and names of the readouts, last the disk-log indicator.
 extern TextField readoutLabels[READOUT_LABEL_COUNT];
-// Values 1..6 are the readout numbers, 7..10 the clock and date, 11 the footer; 0 and 4 stay empty.
+// Values: the readout numbers, the clock and date, the footer; value 0 and READOUT_TRIGGER_MODE stay empty.
 extern TextField readoutValues[READOUT_VALUE_COUNT];
 extern char readoutText[READOUT_VALUE_COUNT][READOUT_TEXT_SIZE];   // the value fields' own texts
 

@@ -72,7 +72,7 @@ static void layOutViewports() {
                                   i16(readoutBottom - (small ? 15 : 40)), 1};
     viewports[FullScreen] = {0, 0, i16(mx), i16(my), 1};
     // The side panels exist on model variant 1 only; elsewhere their entries stay all zero.
-    if (state.modelVariant == 1) {
+    if (state.modelVariant == MODEL_IP) {
         viewports[ParameterPanel] = {i16(mLeft), i16(traceTop), i16(traceLeft - 4), i16(traceBottom), 1};
         viewports[CursorPanel] = {i16(traceRight + 4), i16(traceTop), i16(readoutRight), i16(traceBottom), 1};
     } else {
@@ -93,17 +93,17 @@ void startGraphics(int16_t blackBackground) {
     setBackgroundColor(blackBackground != 0 ? 0 : backgroundColor);
 
     screenMaxY = i16(getMaxY());
-    screenSizeFlags = screenMaxY < 350 ? 4 : 0;
+    screenSizeFlags = screenMaxY < 350 ? SIZE_SHORT : 0;
     screenMaxX = i16(getMaxX());
     traceWidth = 500;
     if (screenMaxX < 500) {
         traceWidth = 250;
-        screenSizeFlags |= 1;
+        screenSizeFlags |= SIZE_NARROW;
     }
     traceHeight = 240;
     if (screenMaxY < 300) {
         traceHeight = 120;
-        screenSizeFlags |= 2;
+        screenSizeFlags |= SIZE_VERY_SHORT;
     }
     layOutViewports();
 
@@ -114,23 +114,23 @@ void startGraphics(int16_t blackBackground) {
     // monochrome adapter) text would vanish into its own erase bar, so it falls back to black.
     if (blackBackground != 0 || backgroundColor == traceColor) backgroundColor = 0;
 
-    drawScreenFrame(2);
+    drawScreenFrame(DRAW_WHOLE_FRAME);
     setupSpectrumLayout();
 }
 
 void drawScreenFrame(int16_t mode) {
     setColor(gridColor);
-    if (mode == 2) {
+    if (mode == DRAW_WHOLE_FRAME) {
         selectViewport(FullScreen);
         frameViewport(TraceArea);
         frameViewport(ReadoutArea);
-        if (state.modelVariant == 1) {
+        if (state.modelVariant == MODEL_IP) {
             frameViewport(CursorPanel);
             frameViewport(ParameterPanel);
         }
     }
     drawGraticule();
-    if (mode != 0) {
+    if (mode != DRAW_GRATICULE) {
         selectViewport(ReadoutArea);
         measureTextStyles();
     }
@@ -160,7 +160,7 @@ void drawGraticule() {
 }
 
 void measureTextStyles() {
-    const StyleSet& set = screenSizeFlags == 0 ? fullSizeStyles : screenSizeFlags == 4 ? shortScreenStyles : bitmapStyles;
+    const StyleSet& set = screenSizeFlags == 0 ? fullSizeStyles : screenSizeFlags == SIZE_SHORT ? shortScreenStyles : bitmapStyles;
     for (int s = 0; s < TEXT_STYLE_COUNT; s++) {
         TextStyle& t = textStyles[s];
         t.font = set.font[s];

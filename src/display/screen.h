@@ -6,11 +6,16 @@
 
 // --- Layout (set by startGraphics) ---------------------------------------------------------------------------
 
+// screenSizeFlags bits.
+constexpr int16_t SIZE_NARROW = 1;       // narrower than 500 pixels
+constexpr int16_t SIZE_VERY_SHORT = 2;   // shorter than 300 pixels
+constexpr int16_t SIZE_SHORT = 4;        // shorter than 350 pixels
+
 extern int16_t traceWidth;          // trace area width, 500; 250 on a screen narrower than 500 pixels
 extern int16_t traceHeight;         // trace area height, 240; 120 on a screen shorter than 300 pixels
 extern int16_t screenMarginX;       // 3: offset of the readout band and side panels from the screen edge
 extern int16_t screenMarginY;       // 3
-extern int16_t screenSizeFlags;     // 1 narrower than 500, 2 shorter than 300, 4 shorter than 350
+extern int16_t screenSizeFlags;     // SIZE_* bits of the mode's screen
 extern int16_t screenMaxX;          // largest x of the mode
 extern int16_t screenMaxY;          // largest y of the mode
 
@@ -31,8 +36,14 @@ extern int16_t panelTextStyle;      // 2: the text style of the parameter and cu
 // for a key and ends the program with status 255.
 void startGraphics(int16_t blackBackground);
 
-// Mode 2: frames the regions, draws the graticule and measures the text styles; mode 1: the graticule and the
-// text styles. Both leave ReadoutArea selected and set spectrumFrameDirty.
+// drawScreenFrame modes.
+constexpr int16_t DRAW_GRATICULE = 0;              // the graticule alone
+constexpr int16_t DRAW_GRATICULE_AND_STYLES = 1;   // the graticule, then the text styles measured
+constexpr int16_t DRAW_WHOLE_FRAME = 2;            // the region frames as well
+
+// DRAW_WHOLE_FRAME: frames the regions, draws the graticule and measures the text styles;
+// DRAW_GRATICULE_AND_STYLES: the graticule and the text styles. Both leave ReadoutArea selected. Every mode
+// sets spectrumFrameDirty.
 void drawScreenFrame(int16_t mode);
 
 // Clears the trace area and draws the graticule (ticks in the colour in force, division lines in

@@ -127,7 +127,7 @@ void adaptScale() {
     scaleHold = SCALE_HOLD_SPECTRA;
     cursorsNeedRedraw = 1;
     // The cursor readouts depend on the scale: the redraw service recomputes them.
-    state.redrawFlags = 1;
+    state.redrawFlags = REDRAW_VERTICAL;
     drawScale();
 }
 

@@ -13,12 +13,6 @@ uint8_t lastSecond = 255;
 uint8_t lastMinute = 255;
 uint8_t lastHour = 255;
 
-// Clock fields of the readout band.
-constexpr int16_t HOURS_FIELD = 7;
-constexpr int16_t MINUTES_FIELD = 8;
-constexpr int16_t SECONDS_FIELD = 9;
-constexpr int16_t DATE_FIELD = 10;
-
 // A packed BCD byte as its value, or -1 when a digit is not decimal or the value exceeds limit.
 static int bcdValue(uint8_t b, int limit) {
     int tens = b >> 4, ones = b & 0x0F;
@@ -36,7 +30,7 @@ static void placeDigits(char* text, int value, size_t at, const char* suffix) {
 }
 
 void updateTimeStamp() {
-    if (state.modelVariant == 0) return;
+    if (state.modelVariant == MODEL_I) return;
     RealTimeClock rtc;
     if (readRealTimeClock(&rtc) != 0) return;
     int hours = bcdValue(rtc.hoursBcd, 23);
@@ -50,18 +44,18 @@ void updateTimeStamp() {
     if (seconds == lastSecond) return;
     lastSecond = static_cast<uint8_t>(seconds);
     placeDigits(text, seconds, 6, "");
-    setReadoutValue(SECONDS_FIELD, text);
+    setReadoutValue(READOUT_SECONDS, text);
 
     if (minutes == lastMinute) return;
     lastMinute = static_cast<uint8_t>(minutes);
     placeDigits(text, minutes, 3, ":");
-    setReadoutValue(MINUTES_FIELD, text);
+    setReadoutValue(READOUT_MINUTES, text);
 
     if (hours == lastHour) return;
     bool dayTurned = lastHour > hours;   // also true at the first reading, when lastHour is 255
     lastHour = static_cast<uint8_t>(hours);
     placeDigits(text, hours, 0, ":");
-    setReadoutValue(HOURS_FIELD, text);
+    setReadoutValue(READOUT_HOURS, text);
 
     if (!dayTurned) return;
     CalendarDate date;
@@ -69,7 +63,7 @@ void updateTimeStamp() {
     char formatted[32];
     snprintf(formatted, sizeof formatted, "%2.2d/%2.2d/%2.2d", date.month, date.day, date.year);
     snprintf(state.dateStampText, sizeof state.dateStampText, "%.10s", formatted);
-    setReadoutValue(DATE_FIELD, state.dateStampText);
+    setReadoutValue(READOUT_DATE, state.dateStampText);
 }
 
 void resetTimeStamps() {

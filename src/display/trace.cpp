@@ -26,7 +26,7 @@ void buildSampleToY(int16_t channel) {
         level = std::clamp<int32_t>(level, 0, 255);
         sampleToY[channel][v] = static_cast<uint8_t>(((255 - level) * traceHeight) / 255);
     }
-    if (state.holdFlags != 0 && state.acqState != 0) {
+    if (state.holdFlags != 0 && state.acqState != ACQ_ACQUIRING) {
         // A held sweep takes its new position at once. It is plotted from the displayed window, the same
         // samples that the held trace shows.
         eraseTrace(TRACE_END, 0);
@@ -59,7 +59,7 @@ static void beginTraceDrawing() {
 // The steps follow dspMode: 5 pixels per sample in "Sweep X5", 2 in "Sweep X2", 1 otherwise.
 static void updateSteps() {
     const int16_t mode = state.dspMode;
-    const int16_t step = mode < 5 ? 1 : mode == 5 ? 5 : static_cast<int16_t>(mode - 4);
+    const int16_t step = mode < SWEEP_X5 ? 1 : mode == SWEEP_X5 ? 5 : static_cast<int16_t>(mode - 4);
     pointStep = eraseStep = step;
 }
 

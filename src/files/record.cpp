@@ -380,11 +380,11 @@ void limitHeaderSettings(RecordHeader* h) {
     int16_t maxDivisions = state.maxDivisions > 0 ? state.maxDivisions : static_cast<int16_t>(state.bufferSize / 50);
     if (maxDivisions < 10) maxDivisions = 10;
 
-    h->triggerMode = clamp16(h->triggerMode, 0, 4);
+    h->triggerMode = clamp16(h->triggerMode, TRIGGER_OFF, TRIGGER_MODE_COUNT - 1);
     h->triggerLevel = clamp16(h->triggerLevel, -100, 100);
     h->timeScale = clamp16(h->timeScale, 0, maxScale);
     h->voltScale = clamp16(h->voltScale, 0, VOLT_SCALE_COUNT - 1);
-    h->couplingMode = clamp16(h->couplingMode, 0, 1);
+    h->couplingMode = clamp16(h->couplingMode, COUPLING_AC, COUPLING_DC);
     h->sweepDivisions = clamp16(h->sweepDivisions, 10, maxDivisions);
     h->probeFactor = clamp16(h->probeFactor, 1, INT16_MAX);
     h->vertOffset = clamp16(h->vertOffset, -137, 136);

@@ -36,14 +36,14 @@ void applyConfiguration() {
     deviceSetTimeBase(state.timeScale);
     showVertPosition(state.vertOffset);
     // The vertical scale or position may have changed: rebuilding the row table also moves a held trace.
-    state.redrawFlags |= 1;
+    state.redrawFlags |= REDRAW_VERTICAL;
     buildSampleToY(0);
     showTriggerMode(state.triggerMode);
     showHoldTime(state.holdTimeMs);
     showVertPosition(state.vertOffset);
     showDspMode(state.dspMode);
     deviceSetRange(state.inputChannel, state.voltScale);
-    if (state.couplingMode != 0)
+    if (state.couplingMode != COUPLING_AC)
         deviceSetDC(state.inputChannel);
     else
         deviceSetAC(state.inputChannel);

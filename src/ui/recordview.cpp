@@ -40,17 +40,17 @@ void showRecordHeader(const RecordHeader& header) {
     redrawReadoutArea();
 
     // The record's own time, two digits per field and without the live clock's colons.
-    showTimePair(7, header.timeText, 0);
-    showTimePair(8, header.timeText, 3);
-    showTimePair(9, header.timeText, 6);
-    setReadoutValue(10, header.dateText);
+    showTimePair(READOUT_HOURS, header.timeText, 0);
+    showTimePair(READOUT_MINUTES, header.timeText, 3);
+    showTimePair(READOUT_SECONDS, header.timeText, 6);
+    setReadoutValue(READOUT_DATE, header.dateText);
 
     // Trigger and coupling are shown as the record has them but stay the instrument's own.
     showTriggerMode(header.triggerMode);
     showTriggerLevel(header.triggerLevel);
     showTimePerDiv(header.timeScale);
     showVertPosition(state.vertOffset);
-    state.redrawFlags |= 1;
+    state.redrawFlags |= REDRAW_VERTICAL;
     buildSampleToY(0);
     showVoltsPerDiv(header.voltScale);
     showCoupling(header.couplingMode);
