@@ -82,7 +82,7 @@ static void BM_DspX16(benchmark::State& bench) {
     for (auto _ : bench) {
         // The interpolation writes its result over the window, so each run starts from the acquired sweep.
         std::memcpy(state.sampleBufferPtr, acquired.data(), acquired.size());
-        applyDspMode(state.sampleBufferPtr, 4);
+        applyDspMode(state.sampleBufferPtr, DSP_X16);
         benchmark::DoNotOptimize(state.sampleBufferPtr[0]);
     }
     stopBenchInstrument();

@@ -22,7 +22,7 @@ void startBenchInstrument() {
     useVirtualClock(0);
     resetKeyboard();
     resetScreenColors();
-    state.modelVariant = 1;
+    state.modelVariant = MODEL_IP;
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     // The start-up messages would fall between the benchmark's own lines.
     std::fflush(stdout);
@@ -44,7 +44,7 @@ void stopBenchInstrument() {
 
 void selectBenchSignal() {
     state.timeScale = 11;
-    state.triggerMode = 0;
+    state.triggerMode = TRIGGER_OFF;
     state.holdTimeMs = 0;
     state.settingsChanged = 1;
 }

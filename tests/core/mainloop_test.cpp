@@ -12,7 +12,7 @@ namespace {
 
 class LoopTest : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     std::vector<uint8_t> traceAreaPixels() {
         ScreenImage image = currentScreen();
@@ -45,14 +45,14 @@ TEST_F(LoopTest, HoldTimeZeroStartsTheNextSweepAtTheFirstTickOfTheTimer) {
     state.timeScale = 15;
     state.holdTimeMs = 0;
     runSweeps(1);
-    ASSERT_EQ(state.acqState, -1);
+    ASSERT_EQ(state.acqState, ACQ_HOLDING);
     // The hundredths clock moves every 10 ms; within that tick the hold goes on.
     int passes = 0;
-    while (state.acqState == -1 && passes < 100) {
+    while (state.acqState == ACQ_HOLDING && passes < 100) {
         runLoopPass();
         passes++;
     }
-    EXPECT_NE(state.acqState, -1);
+    EXPECT_NE(state.acqState, ACQ_HOLDING);
     EXPECT_LE(passes, 11);
 }
 
@@ -77,9 +77,9 @@ TEST_F(LoopTest, PauseTakesEffectAtTheSweepBoundaryAndSingleStepRunsOneSweep) {
     state.timeScale = 15;
     runSweeps(1);
     press(' ');
-    EXPECT_EQ(state.holdFlags, 1);
+    EXPECT_EQ(state.holdFlags, HOLD_PAUSED);
     runPasses(2000);
-    EXPECT_EQ(state.acqState, 2);
+    EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
     uint32_t paused = completedSweeps;
     runPasses(2000);
     EXPECT_EQ(completedSweeps, paused);
@@ -89,7 +89,7 @@ TEST_F(LoopTest, PauseTakesEffectAtTheSweepBoundaryAndSingleStepRunsOneSweep) {
     runPasses(2000);
     EXPECT_EQ(completedSweeps, paused + 1);
     EXPECT_EQ(state.singleStepPending, 0);
-    EXPECT_EQ(state.acqState, 2);
+    EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
 
     press(' ');
     runSweeps(paused + 3);
@@ -115,7 +115,7 @@ TEST_F(LoopTest, AToggleWhilePausedOnAShortSweepWaitsForTheDisplayToResume) {
     runSweeps(1);
     press(' ');
     runPasses(2000);
-    ASSERT_EQ(state.acqState, 2);
+    ASSERT_EQ(state.acqState, ACQ_MAY_RESTART);
     press('F');
     runPasses(200);
     EXPECT_EQ(state.spectrumMode, 0);

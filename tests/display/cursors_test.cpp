@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        state.modelVariant = 1;
+        state.modelVariant = MODEL_IP;
         for (CursorLine& line : cursorLines) line.pos = -1;
         startGraphics(0);
         setupCursorPanel();
@@ -298,7 +298,7 @@ TEST_F(CursorTest, ALabelInvertedBeforeAViewChangeComesBackRightAfterIt) {
     EXPECT_EQ(cursorHighlighted, VOLTS1);
     for (int16_t view : {1, 0}) {
         state.spectrumMode = view;
-        state.redrawFlags = 4;
+        state.redrawFlags = REDRAW_VIEW;
         serviceRedrawFlags();
         EXPECT_EQ(cursorHighlighted, VOLTS1) << view;
     }
@@ -317,14 +317,14 @@ TEST_F(CursorTest, RedrawServicePutsLinesBackAndRecomputesReadouts) {
 
     // The trace area cleared: bit 8 brings the lines back as they were.
     drawGraticule();
-    state.redrawFlags = 8;
+    state.redrawFlags = REDRAW_TRACE_ERASED;
     serviceRedrawFlags();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
 
     // A new scale: bit 1 recomputes the readouts without touching the lines.
     state.voltScale = 4;
-    state.redrawFlags = 1;
+    state.redrawFlags = REDRAW_VERTICAL;
     serviceRedrawFlags();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_STREQ(cursorText[0], "  1.465");
@@ -332,14 +332,14 @@ TEST_F(CursorTest, RedrawServicePutsLinesBackAndRecomputesReadouts) {
 
     // A view change on a cleared area: bit 4 redraws the panel with its lines, once.
     drawGraticule();
-    state.redrawFlags = 8 | 4;
+    state.redrawFlags = REDRAW_TRACE_ERASED | REDRAW_VIEW;
     serviceRedrawFlags();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
 
     // So does the panel redrawn by a rebuilt screen: the service that follows must not draw the lines again.
     drawGraticule();
-    state.redrawFlags = 8;
+    state.redrawFlags = REDRAW_TRACE_ERASED;
     redrawCursorPanel();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
@@ -347,7 +347,7 @@ TEST_F(CursorTest, RedrawServicePutsLinesBackAndRecomputesReadouts) {
 
 TEST_F(CursorTest, ModelZeroHasNoCursors) {
     cursorLines[1].pos = 100;
-    state.modelVariant = 0;
+    state.modelVariant = MODEL_I;
     std::vector<uint8_t> before = snapshot();
     std::strcpy(cursorText[0], "unchanged");
     adjustCursor(TIME1, RIGHT);
@@ -355,10 +355,10 @@ TEST_F(CursorTest, ModelZeroHasNoCursors) {
     drawCursorLine(&cursorLines[1]);
     computeCursorReadouts();
     redrawCursorPanel();
-    state.redrawFlags = 8;
+    state.redrawFlags = REDRAW_TRACE_ERASED;
     serviceRedrawFlags();
     EXPECT_EQ(cursorLines[1].pos, 100);
-    EXPECT_EQ(state.redrawFlags, 8);
+    EXPECT_EQ(state.redrawFlags, REDRAW_TRACE_ERASED);
     EXPECT_STREQ(cursorText[0], "unchanged");
     EXPECT_EQ(snapshot(), before);
 }

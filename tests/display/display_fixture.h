@@ -65,6 +65,6 @@ inline std::string describe(const Viewport& v) {
 // The 640x480 screen of model variant 1, opened afresh for every test.
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override { openDisplay("vga", 1); }
+    void SetUp() override { openDisplay("vga", MODEL_IP); }
     void TearDown() override { closeGraphics(); }
 };

@@ -134,7 +134,7 @@ TEST_F(PanelTest, ValuesAreFormattedAsThePanelShowsThem) {
 TEST_F(PanelTest, StatusIsDrawnOnlyWhenItChanges) {
     EXPECT_EQ(showStatus(STATUS_HOLD), 0);
     EXPECT_EQ(statusIndex, STATUS_HOLD);
-    EXPECT_STREQ(panelValues[5].text, "Hold");
+    EXPECT_STREQ(panelValues[PANEL_STATUS_FIELD].text, "Hold");
 
     // Spoil the status field: an unchanged status must leave it spoilt, a changed one repairs it.
     selectViewport(ParameterPanel);
@@ -146,7 +146,7 @@ TEST_F(PanelTest, StatusIsDrawnOnlyWhenItChanges) {
     EXPECT_TRUE(changedPixels(spoilt, screenPixels()).empty());
     EXPECT_EQ(showStatus(STATUS_CALC), 0);
     EXPECT_FALSE(changedPixels(spoilt, screenPixels()).empty());
-    EXPECT_STREQ(panelValues[5].text, "Calc.");
+    EXPECT_STREQ(panelValues[PANEL_STATUS_FIELD].text, "Calc.");
 
     EXPECT_EQ(showStatus(8), -1);
     EXPECT_EQ(showStatus(-1), -1);
@@ -154,7 +154,7 @@ TEST_F(PanelTest, StatusIsDrawnOnlyWhenItChanges) {
 }
 
 TEST(PanelModelZero, StatusAndPanelDrawNothingWithoutAPanel) {
-    openDisplay("vga", 0);
+    openDisplay("vga", MODEL_I);
     statusIndex = STATUS_SWEEP;
     const std::vector<uint8_t> before = screenPixels();
     setupParameterPanel();

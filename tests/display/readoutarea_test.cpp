@@ -44,19 +44,19 @@ TEST_F(DisplayTest, TheTitleIsCentredOnceAndATooLongTitleIsNotDrawn) {
         std::string title(c.length, 'W');
         strcpy(state.title, title.c_str());
         setupReadoutArea();
-        EXPECT_EQ(readoutLabels[0].col, c.col);
-        EXPECT_EQ(readoutLabels[0].text, state.title);
-        EXPECT_EQ(drawTextField(ReadoutArea, readoutLabels[0]) == 0, c.drawn);
+        EXPECT_EQ(readoutLabels[READOUT_TITLE].col, c.col);
+        EXPECT_EQ(readoutLabels[READOUT_TITLE].text, state.title);
+        EXPECT_EQ(drawTextField(ReadoutArea, readoutLabels[READOUT_TITLE]) == 0, c.drawn);
     }
 }
 
 TEST_F(DisplayTest, TheFooterSitsOnTheSecondToLastRowAndAnEmptyOneErasesTheOld) {
     setupReadoutArea();
-    EXPECT_EQ(readoutValues[11].row, textGrids[ReadoutArea].lastRow[2] - 1);
-    EXPECT_EQ(readoutValues[11].text, state.footer);
+    EXPECT_EQ(readoutValues[READOUT_FOOTER].row, textGrids[ReadoutArea].lastRow[2] - 1);
+    EXPECT_EQ(readoutValues[READOUT_FOOTER].text, state.footer);
     redrawReadoutArea();
     const TextStyle& s = textStyles[2];
-    const int top = viewports[ReadoutArea].top + readoutValues[11].row * s.cellHeight;
+    const int top = viewports[ReadoutArea].top + readoutValues[READOUT_FOOTER].row * s.cellHeight;
     auto footerPixels = [&] {
         int count = 0;
         for (int y = top; y <= top + s.cellHeight + s.fillDrop; y++)
@@ -66,7 +66,7 @@ TEST_F(DisplayTest, TheFooterSitsOnTheSecondToLastRowAndAnEmptyOneErasesTheOld) 
     };
     EXPECT_GT(footerPixels(), 0);
     state.footer[0] = '\0';
-    drawTextField(ReadoutArea, readoutValues[11]);
+    drawTextField(ReadoutArea, readoutValues[READOUT_FOOTER]);
     EXPECT_EQ(footerPixels(), 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(DisplayTest, FieldsTakeTheTraceAndBackgroundColours) {
     setupReadoutArea();
     EXPECT_EQ(textColor, traceColor);
     EXPECT_EQ(textBackground, backgroundColor);
-    for (const TextField* f : {&readoutLabels[3], &readoutValues[7], &selectionMarker, &measurementLabels[0],
+    for (const TextField* f : {&readoutLabels[READOUT_TRIGGER_LEVEL], &readoutValues[READOUT_HOURS], &selectionMarker, &measurementLabels[0],
                                &measurementValues[6]}) {
         EXPECT_EQ(f->color, traceColor);
         EXPECT_EQ(f->bgColor, backgroundColor);

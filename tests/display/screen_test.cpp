@@ -20,13 +20,13 @@ TEST(ScreenLayout, ViewportsFollowTheResolutionOfEachAdapter) {
     } cases[] = {
         {"vga", 0, {{69, 233, 569, 473, 1}, {3, 3, 636, 225, 1}, {3, 233, 65, 473, 1}, {450, 3, 636, 225, 1},
                     {573, 233, 636, 473, 1}, {319, 33, 636, 185, 1}}},
-        {"ega", 4, {{69, 103, 569, 343, 1}, {3, 3, 636, 95, 1}, {3, 103, 65, 343, 1}, {450, 3, 636, 95, 1},
+        {"ega", SIZE_SHORT, {{69, 103, 569, 343, 1}, {3, 3, 636, 95, 1}, {3, 103, 65, 343, 1}, {450, 3, 636, 95, 1},
                     {573, 103, 636, 343, 1}, {319, 21, 636, 80, 1}}},
-        {"herc", 4, {{109, 101, 609, 341, 1}, {3, 3, 716, 93, 1}, {3, 101, 105, 341, 1}, {490, 3, 716, 93, 1},
+        {"herc", SIZE_SHORT, {{109, 101, 609, 341, 1}, {3, 3, 716, 93, 1}, {3, 101, 105, 341, 1}, {490, 3, 716, 93, 1},
                      {613, 101, 716, 341, 1}, {359, 21, 716, 78, 1}}},
     };
     for (const auto& c : cases) {
-        for (int16_t model = 0; model <= 1; model++) {
+        for (int16_t model = MODEL_I; model <= MODEL_IP; model++) {
             SCOPED_TRACE(std::string(c.adapter) + " model " + std::to_string(model));
             openDisplay(c.adapter, model);
             EXPECT_EQ(screenSizeFlags, c.flags);
@@ -57,7 +57,7 @@ TEST(ScreenLayout, ColoursAreClampedToTheModeAndTheBackgroundFallsBackToBlack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.adapter) + (c.black ? " black" : ""));
-        openDisplay(c.adapter, 1, c.black);
+        openDisplay(c.adapter, MODEL_IP, c.black);
         EXPECT_EQ(traceColor, c.trace);
         EXPECT_EQ(gridColor, c.grid);
         EXPECT_EQ(backgroundColor, c.background);
@@ -73,13 +73,13 @@ TEST(ScreenLayout, TextStylesFollowTheScreenSizeAndNeverMeasureZero) {
         int16_t font[3], size[3], drop[3];
     } cases[] = {
         {0, {TRIPLEX_FONT, COMPLEX_FONT, SMALL_FONT}, {2, 1, 4}, {4, 5, 2}},
-        {4, {SMALL_FONT, SMALL_FONT, SMALL_FONT}, {6, 4, 4}, {4, 2, 2}},
-        {1, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
-        {3, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
-        {5, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
-        {7, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_SHORT, {SMALL_FONT, SMALL_FONT, SMALL_FONT}, {6, 4, 4}, {4, 2, 2}},
+        {SIZE_NARROW, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_NARROW | SIZE_VERY_SHORT, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_NARROW | SIZE_SHORT, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_NARROW | SIZE_VERY_SHORT | SIZE_SHORT, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
     };
-    openDisplay("vga", 0);
+    openDisplay("vga", MODEL_I);
     for (const auto& c : cases) {
         screenSizeFlags = c.flags;
         measureTextStyles();
@@ -106,7 +106,7 @@ TEST_F(DisplayTest, FramesLieOnePixelOutsideTheirRegions) {
 }
 
 TEST(ScreenFrame, ModelZeroFramesNoSidePanels) {
-    openDisplay("vga", 0);
+    openDisplay("vga", MODEL_I);
     EXPECT_EQ(screenPixel(2, 232), 0);      // where the parameter panel's frame would start
     EXPECT_EQ(screenPixel(637, 240), 0);    // the cursor panel's right frame
     EXPECT_EQ(screenPixel(68, 232), gridColor);
@@ -177,7 +177,7 @@ TEST_F(DisplayTest, GraticuleMarksEveryPlottedPositionEmpty) {
 }
 
 TEST_F(DisplayTest, ScreenFrameTellsTheSpectrumThatTheAreaWasCleared) {
-    for (int16_t mode : {1, 2}) {
+    for (int16_t mode : {DRAW_GRATICULE_AND_STYLES, DRAW_WHOLE_FRAME}) {
         state.spectrumFrameDirty = 0;
         drawScreenFrame(mode);
         EXPECT_EQ(state.spectrumFrameDirty, 1) << mode;

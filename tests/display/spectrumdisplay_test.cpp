@@ -41,7 +41,7 @@ protected:
     bool draw() {
         state.redrawFlags = 0;
         drawSpectrum();
-        return state.redrawFlags == 1;
+        return state.redrawFlags == REDRAW_VERTICAL;
     }
 
     // The pixels of a rectangle of the trace area, row by row.
@@ -185,7 +185,7 @@ TEST_F(SpectrumDisplayTest, SpanLabelIsHalfTheSampleRate) {
     } cases[] = {{17, "100000"}, {15, "25000"}, {9, "  250"}};
     for (const auto& c : cases) {
         state.timeScale = c.timeScale;
-        state.dspMode = 1;   // the divisor of the DSP modes does not change the span
+        state.dspMode = DSP_X2;   // the divisor of the DSP modes does not change the span
         state.timeDivisor = 2;
         setFlat(0.0f);
         state.spectrumFrameDirty = 1;

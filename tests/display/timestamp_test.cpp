@@ -22,14 +22,14 @@ protected:
 
     // Marks the four clock fields so that a following update shows which of them it drew.
     static void markClockFields() {
-        for (int field = 7; field <= 10; field++) strcpy(readoutText[field], "--");
+        for (int field = READOUT_HOURS; field <= READOUT_DATE; field++) strcpy(readoutText[field], "--");
     }
     // The fields drawn since the mark: 'h', 'm', 's' and 'd' in that order.
     static std::string drawnFields() {
         std::string drawn;
         const char names[] = "hmsd";
-        for (int field = 7; field <= 10; field++)
-            if (strcmp(readoutText[field], "--") != 0) drawn += names[field - 7];
+        for (int field = READOUT_HOURS; field <= READOUT_DATE; field++)
+            if (strcmp(readoutText[field], "--") != 0) drawn += names[field - READOUT_HOURS];
         return drawn;
     }
 };
@@ -79,17 +79,17 @@ TEST_F(TimeStampTest, EachFieldIsDrawnOnlyWhenTheOneBelowItChanged) {
 TEST_F(TimeStampTest, FieldsShowTwoDigitsWithTheColonsOfHoursAndMinutes) {
     setVirtualTimeOfDay(9, 7, 5, 0);
     updateTimeStamp();
-    EXPECT_STREQ(readoutText[7], "09:");
-    EXPECT_STREQ(readoutText[8], "07:");
-    EXPECT_STREQ(readoutText[9], "05");
-    EXPECT_STREQ(readoutText[10], "07/04/2026");
+    EXPECT_STREQ(readoutText[READOUT_HOURS], "09:");
+    EXPECT_STREQ(readoutText[READOUT_MINUTES], "07:");
+    EXPECT_STREQ(readoutText[READOUT_SECONDS], "05");
+    EXPECT_STREQ(readoutText[READOUT_DATE], "07/04/2026");
     EXPECT_EQ(lastHour, 9);
     EXPECT_EQ(lastMinute, 7);
     EXPECT_EQ(lastSecond, 5);
 }
 
 TEST_F(TimeStampTest, ModelZeroHasNoClockAndKeepsTheInitialStamps) {
-    state.modelVariant = 0;
+    state.modelVariant = MODEL_I;
     markClockFields();
     updateTimeStamp();
     EXPECT_EQ(drawnFields(), "");

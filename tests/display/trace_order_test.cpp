@@ -59,8 +59,8 @@ class TraceOrderTest : public DisplayTest {};
 
 TEST_F(TraceOrderTest, PiecesAndErasesLeaveThePictureOfTheDefinedOrder) {
     const PieceCase cases[] = {
-        {0, 1, 0, 500}, {0, 1, 0, 1}, {0, 0, 0, 500}, {0, 1, 137, 90}, {0, 1, 480, 50},
-        {5, 1, 0, 500}, {5, 1, 40, 30}, {6, 1, 0, 500}, {6, 0, 250, 250}, {6, 1, 499, 1},
+        {SWEEP_X1, 1, 0, 500}, {SWEEP_X1, 1, 0, 1}, {SWEEP_X1, 0, 0, 500}, {SWEEP_X1, 1, 137, 90}, {SWEEP_X1, 1, 480, 50},
+        {SWEEP_X5, 1, 0, 500}, {SWEEP_X5, 1, 40, 30}, {SWEEP_X2, 1, 0, 500}, {SWEEP_X2, 0, 250, 250}, {SWEEP_X2, 1, 499, 1},
     };
     std::mt19937 random(500);
     std::uniform_int_distribution<int> anyValue(0, 255);

@@ -17,7 +17,7 @@ constexpr int BUFFER = 1200;
 class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        openDisplay("vga", 0);
+        openDisplay("vga", MODEL_I);
         samples.assign(BUFFER, 128);
         state.sampleBufferPtr = samples.data();
         buildSampleToY(0);
@@ -151,7 +151,7 @@ TEST_F(TraceTest, PointsJoinOnlyBeyondThreeRowsAndTheJoinSparesBothPoints) {
 TEST_F(TraceTest, ExpandedSweepsSpreadTheirPoints) {
     const struct {
         int16_t dspMode, step, count;
-    } cases[] = {{5, 5, 100}, {6, 2, 250}, {4, 1, 500}};
+    } cases[] = {{SWEEP_X5, 5, 100}, {SWEEP_X2, 2, 250}, {DSP_X16, 1, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE("dspMode " + std::to_string(c.dspMode));
         redrawGraticule();

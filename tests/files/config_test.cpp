@@ -73,9 +73,9 @@ TEST_F(ConfigTest, KindFollowsTheViewOnSavingAndSetsItOnLoading) {
 TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     state.timeScale = 15;
     state.voltScale = 6;
-    state.triggerMode = 3;
+    state.triggerMode = TRIGGER_EXTERNAL_RISING;
     state.triggerLevel = -40;
-    state.couplingMode = 1;
+    state.couplingMode = COUPLING_DC;
     state.sweepDivisions = 20;
     state.sweepSamples = 1000;
     state.triggerDelay = 250;
@@ -87,11 +87,11 @@ TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     saved.offsetVoltage = 1.235f;   // three decimals are written
 
     resetInstrumentState();
-    state.modelVariant = 1;
+    state.modelVariant = MODEL_IP;
     state.sampleBufferPtr = samples.data();
     state.viewLocation = 4;
     state.holdTimeMs = 500;
-    state.dspMode = 2;
+    state.dspMode = DSP_X4;
     state.vRms = 9.0f;
     strcpy(state.title, "  OTHER");
     ASSERT_EQ(loadConfiguration("BENCH"), 0);
@@ -100,20 +100,20 @@ TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     EXPECT_EQ(state.vertOffset, -37);
     EXPECT_EQ(state.viewLocation, 0);
     EXPECT_EQ(state.holdTimeMs, 500);
-    EXPECT_EQ(state.dspMode, 2);
+    EXPECT_EQ(state.dspMode, DSP_X4);
     EXPECT_FLOAT_EQ(state.vRms, 9.0f);
     EXPECT_STREQ(state.title, "  OTHER");
     // Shown and handed to the device.
-    EXPECT_STREQ(readoutText[1], " 100");
-    EXPECT_STREQ(readoutLabels[1].text, "mV/Div");
-    EXPECT_STREQ(readoutText[3], " -40");
-    EXPECT_STREQ(readoutLabels[4].text, "Ext. Trigger + ");
-    EXPECT_STREQ(readoutText[5], " 500");
-    EXPECT_STREQ(readoutText[6], " -37");
-    EXPECT_STREQ(readoutLabels[7].text, "DC");
-    EXPECT_STREQ(readoutLabels[8].text, "DSP   X4");
+    EXPECT_STREQ(readoutText[READOUT_VOLTS], " 100");
+    EXPECT_STREQ(readoutLabels[READOUT_VOLTS].text, "mV/Div");
+    EXPECT_STREQ(readoutText[READOUT_TRIGGER_LEVEL], " -40");
+    EXPECT_STREQ(readoutLabels[READOUT_TRIGGER_MODE].text, "Ext. Trigger + ");
+    EXPECT_STREQ(readoutText[READOUT_HOLD_TIME], " 500");
+    EXPECT_STREQ(readoutText[READOUT_VERT_POSITION], " -37");
+    EXPECT_STREQ(readoutLabels[READOUT_COUPLING].text, "DC");
+    EXPECT_STREQ(readoutLabels[READOUT_SWEEP_MODE].text, "DSP   X4");
     EXPECT_EQ(state.dcOffsetOn, 1);
-    EXPECT_EQ(state.deviceTriggerMode, 3);
+    EXPECT_EQ(state.deviceTriggerMode, TRIGGER_EXTERNAL_RISING);
     EXPECT_EQ(state.timeDivisor, 4);
 }
 
@@ -140,7 +140,7 @@ TEST_F(ConfigTest, AHeaderOfAnotherKindOrCutShortChangesNoSetting) {
         writeBytes("ODD.CFG", file);
         EXPECT_EQ(loadConfiguration("ODD"), 0);
         EXPECT_TRUE(settings() == before);
-        EXPECT_STREQ(readoutText[3], "   5");   // the current settings are applied again
+        EXPECT_STREQ(readoutText[READOUT_TRIGGER_LEVEL], "   5");   // the current settings are applied again
     }
 }
 
@@ -157,11 +157,11 @@ TEST_F(ConfigTest, LoadedValuesAreKeptWithinTheirRanges) {
                                      {"   1, Probe X", "   0, Probe X"},
                                      {"   0, Vert. Offset", "-9000, Vert. Offset"}}));
     ASSERT_EQ(loadConfiguration("WILD"), 0);
-    EXPECT_EQ(state.triggerMode, 4);
+    EXPECT_EQ(state.triggerMode, TRIGGER_EXTERNAL_FALLING);
     EXPECT_EQ(state.triggerLevel, -100);
     EXPECT_EQ(state.timeScale, 17);
     EXPECT_EQ(state.voltScale, 0);
-    EXPECT_EQ(state.couplingMode, 1);
+    EXPECT_EQ(state.couplingMode, COUPLING_DC);
     EXPECT_EQ(state.sweepDivisions, 340);
     EXPECT_EQ(state.sweepSamples, 17000);
     EXPECT_EQ(state.probeFactor, 1);

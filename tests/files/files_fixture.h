@@ -111,7 +111,7 @@ protected:
         savedOptions = platformOptions;
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        state.modelVariant = 1;
+        state.modelVariant = MODEL_IP;
         startGraphics(0);
         setupReadoutArea();
         setupParameterPanel();

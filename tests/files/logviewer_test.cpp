@@ -127,8 +127,8 @@ TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     memcpy(samples.data(), logged, 4);
     strcpy(state.timeStampText, "12:34:56");
     strcpy(state.dateStampText, "07/04/2026");
-    state.triggerMode = 1;
-    state.couplingMode = 1;
+    state.triggerMode = TRIGGER_RISING;
+    state.couplingMode = COUPLING_DC;
     state.voltScale = 0;
     state.probeFactor = 10;
     state.offsetVoltage = 2.5f;
@@ -136,8 +136,8 @@ TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     state.vRms = 3.5f;
     logRecords("RUN.LOG", 1);
 
-    state.triggerMode = 2;
-    state.couplingMode = 0;
+    state.triggerMode = TRIGGER_FALLING;
+    state.couplingMode = COUPLING_AC;
     state.viewLocation = 3;
     state.probeFactor = 1;
     state.offsetVoltage = 0.0f;
@@ -166,16 +166,16 @@ TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     EXPECT_EQ(std::string(state.footer), std::string(" Ac, Begin average, Connect, Dc, Erase, Freq., Log, dsP, eXpand, "
                                                      "Menu,View, UP/DWN Select, L/R Adjust\n"));
     // Trigger and coupling are shown as the record has them and stay the instrument's own.
-    EXPECT_EQ(state.triggerMode, 2);
-    EXPECT_EQ(state.couplingMode, 0);
-    EXPECT_STREQ(readoutLabels[4].text, "Trigger Slope +");
-    EXPECT_STREQ(readoutLabels[7].text, "DC");
-    EXPECT_STREQ(readoutText[7], "12");
-    EXPECT_STREQ(readoutText[8], "34");
-    EXPECT_STREQ(readoutText[9], "56");
-    EXPECT_STREQ(readoutText[10], "07/04/2026");
-    EXPECT_STREQ(readoutText[6], " -20");
-    EXPECT_NE(state.redrawFlags & 1, 0);
+    EXPECT_EQ(state.triggerMode, TRIGGER_FALLING);
+    EXPECT_EQ(state.couplingMode, COUPLING_AC);
+    EXPECT_STREQ(readoutLabels[READOUT_TRIGGER_MODE].text, "Trigger Slope +");
+    EXPECT_STREQ(readoutLabels[READOUT_COUPLING].text, "DC");
+    EXPECT_STREQ(readoutText[READOUT_HOURS], "12");
+    EXPECT_STREQ(readoutText[READOUT_MINUTES], "34");
+    EXPECT_STREQ(readoutText[READOUT_SECONDS], "56");
+    EXPECT_STREQ(readoutText[READOUT_DATE], "07/04/2026");
+    EXPECT_STREQ(readoutText[READOUT_VERT_POSITION], " -20");
+    EXPECT_NE(state.redrawFlags & REDRAW_VERTICAL, 0);
 }
 
 TEST_F(LogViewerTest, SpectrumRecordFillsTheSpectrumAndSetsItsPointCount) {

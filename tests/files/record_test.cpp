@@ -179,7 +179,7 @@ TEST_F(RecordTest, WrittenSettingsReadBackThroughTheFixedColumns) {
         state.triggerMode = c.triggerMode;
         state.triggerLevel = c.triggerLevel;
         state.vertOffset = c.vertOffset;
-        state.couplingMode = 1;
+        state.couplingMode = COUPLING_DC;
         state.sweepDivisions = 22;
         state.triggerDelay = 1234;
         state.probeFactor = 10;
@@ -202,7 +202,7 @@ TEST_F(RecordTest, WrittenSettingsReadBackThroughTheFixedColumns) {
         EXPECT_EQ(h.triggerLevel, c.triggerLevel);
         EXPECT_EQ(h.timeScale, c.timeScale);
         EXPECT_EQ(h.voltScale, c.voltScale);
-        EXPECT_EQ(h.couplingMode, 1);
+        EXPECT_EQ(h.couplingMode, COUPLING_DC);
         EXPECT_EQ(h.sweepDivisions, 22);
         EXPECT_EQ(h.sampleCount, c.sweepSamples);
         EXPECT_EQ(h.triggerDelay, 1234);
@@ -395,11 +395,11 @@ TEST_F(RecordTest, LoadedSettingsAreKeptWithinTheirRanges) {
     h.offsetVoltage = -5000.0f;
     strcpy(h.titleLine, " a\tb\x7f\xff\n");
     limitHeaderSettings(&h);
-    EXPECT_EQ(h.triggerMode, 4);
+    EXPECT_EQ(h.triggerMode, TRIGGER_EXTERNAL_FALLING);
     EXPECT_EQ(h.triggerLevel, -100);
     EXPECT_EQ(h.timeScale, 17);
     EXPECT_EQ(h.voltScale, 0);
-    EXPECT_EQ(h.couplingMode, 1);
+    EXPECT_EQ(h.couplingMode, COUPLING_DC);
     EXPECT_EQ(h.sweepDivisions, 10);
     EXPECT_EQ(h.probeFactor, 1);
     EXPECT_EQ(h.vertOffset, 136);

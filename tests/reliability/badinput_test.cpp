@@ -32,7 +32,7 @@ std::string doctoredConfiguration(const std::vector<std::pair<std::string, std::
 
 class HostileSettings : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
@@ -44,8 +44,8 @@ protected:
         EXPECT_LE(state.timeScale, state.maxTimeScale);
         EXPECT_GE(state.voltScale, 0);
         EXPECT_LT(state.voltScale, VOLT_SCALE_COUNT);
-        EXPECT_GE(state.triggerMode, 0);
-        EXPECT_LE(state.triggerMode, 4);
+        EXPECT_GE(state.triggerMode, TRIGGER_OFF);
+        EXPECT_LE(state.triggerMode, TRIGGER_EXTERNAL_FALLING);
         EXPECT_GE(state.sweepDivisions, 10);
         EXPECT_LE(state.sweepDivisions, state.maxDivisions);
         EXPECT_GE(state.sweepSamples, 1);

@@ -28,11 +28,11 @@ void jumpClock(int64_t deltaMs) {
 
 class ClockJumps : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     // One pass, checking that the read it made stayed within what it asked for.
     void checkedPass() {
-        const bool reading = state.acqState == 0 && !state.settingsChanged;
+        const bool reading = state.acqState == ACQ_ACQUIRING && !state.settingsChanged;
         const uint16_t asked = state.sweepLength - state.samplesSoFar;
         runLoopPass();
         if (reading) {
@@ -73,9 +73,9 @@ TEST_F(ClockJumps, SweepsAndHoldsGoOnWhateverWayTheClockJumps) {
                 SCOPED_TRACE(::testing::Message() << "scale " << scale.timeScale << " jump " << jump << " ms"
                                                   << (inHold ? " in the hold" : " in the sweep"));
                 if (inHold) {
-                    ASSERT_TRUE(runUntil([] { return state.acqState == -1; }, patience));
+                    ASSERT_TRUE(runUntil([] { return state.acqState == ACQ_HOLDING; }, patience));
                 } else {
-                    ASSERT_TRUE(runUntil([] { return state.acqState == 0 && state.samplesSoFar > 200; }, patience));
+                    ASSERT_TRUE(runUntil([] { return state.acqState == ACQ_ACQUIRING && state.samplesSoFar > 200; }, patience));
                 }
                 const uint32_t sweeps = completedSweeps;
                 jumpClock(jump);

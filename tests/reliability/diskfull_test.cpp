@@ -58,7 +58,7 @@ TEST(FullDisk, TheProgramRunsOnAndKeepsTheRecordsWrittenBeforeTheDiskWasFull) {
 
 class FullDiskInstrument : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
     void TearDown() override {
         setTextFileWriteFault(-1);
         InstrumentTest::TearDown();
@@ -76,7 +76,7 @@ TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
         countLogRecords();
         state.timeScale = 15;
         press('L');
-        EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+        EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Disk Log");
         runSweeps(completedSweeps + 3);
         const std::string before = readFile(dir + "/" + log.firstFile);
         ASSERT_FALSE(before.empty());
@@ -86,7 +86,7 @@ TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
         const uint32_t sweeps = completedSweeps;
         runSweeps(sweeps + 4);
         EXPECT_EQ(completedSweeps, sweeps + 4);
-        EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+        EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Log Fail");
         EXPECT_EQ(readFile(dir + "/" + log.firstFile).compare(0, before.size(), before), 0)
             << "an earlier record changed";
 
@@ -95,7 +95,7 @@ TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
         press('L');
         press('L');
         runSweeps(completedSweeps + 2);
-        EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+        EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Disk Log");
         press('L');
     }
 

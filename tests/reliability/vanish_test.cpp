@@ -17,7 +17,7 @@ namespace {
 
 class VanishingLogs : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     // Logs count signal records under name; record k has the time scale 10 + k.
     void logRecords(const char* name, int count) {

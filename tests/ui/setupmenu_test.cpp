@@ -38,7 +38,7 @@ protected:
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
         resetKeyboard();
-        state.modelVariant = 1;
+        state.modelVariant = MODEL_IP;
         startGraphics(0);
         setupCursorPanel();
         setupReadoutArea();
