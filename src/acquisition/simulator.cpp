@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "state/state.h"
 
 const double demoFrequencies[] = {
@@ -160,13 +161,13 @@ static void storeSamples(uint8_t* buffer, uint16_t count) {
     }
 }
 
-// Runs the signal forward until the trigger fires or a key is waiting; the key is left unread. Every sample
-// produced here is discarded. rising selects slope +, otherwise slope -.
+// Runs the signal forward until the trigger fires, a key is waiting or the run is asked to end; the key is left
+// unread. Every sample produced here is discarded. rising selects slope +, otherwise slope -.
 static void waitForTrigger(bool rising, int16_t threshold) {
     bool armed = false;
     bool done = false;
     while (!done) {
-        if (keyArrived()) done = true;
+        if (keyArrived() || runEnding()) done = true;
         int16_t s = simulateSample();
         if (armed) {
             if (rising ? s > threshold : s < threshold) done = true;

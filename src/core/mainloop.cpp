@@ -21,6 +21,7 @@
 #include "files/logwriter.h"
 #include "display/timestamp.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "state/state.h"
 
 MainLoop mainLoop;
@@ -79,6 +80,8 @@ void setUpSweep() {
 void readFastSweep() {
     timerStart();
     state.samplesThisCall = deviceRead(state.sampleBufferPtr, state.sweepLength);
+    // A run that was asked to end while the read waited for its trigger goes no further with the sweep.
+    if (runEnding()) return;
     if (state.spectrumMode) {
         computeAndDrawSpectrum();
         if (!state.measurementsOff) measureSweep();
@@ -100,6 +103,7 @@ void readFastSweep() {
 
 void readSlowSweep() {
     uint16_t n = deviceRead(state.sampleBufferPtr + state.samplesSoFar, state.sweepLength - state.samplesSoFar);
+    if (runEnding()) return;
     state.samplesThisCall = n;
     state.samplesToPlot = static_cast<int16_t>(n);
     int32_t end = state.samplesSoFar + n;
@@ -196,7 +200,7 @@ void runLoopPass() {
 
 void runMainLoop() {
     mainLoop = MainLoop{};
-    while (mainLoop.running) runLoopPass();
+    while (mainLoop.running && !runEnding()) runLoopPass();
 }
 
 void requestQuit() {

@@ -1,4 +1,4 @@
-// The main acquisition-display loop: advances the sweep, then handles every waiting key.
+// The main acquisition-display loop: advances the sweep, then handles every waiting key; the one way a run ends.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,8 @@ struct MainLoop {
 
 extern MainLoop mainLoop;
 
-// Runs passes until the quit key.
+// Runs passes until the quit key, or until the platform asks the run to end (the window closed, the keys used
+// up); either way the caller then shuts the instrument down.
 void runMainLoop();
 
 // The quit key: the loop ends once the keys already waiting are handled.

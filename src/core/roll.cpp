@@ -8,6 +8,7 @@
 #include "display/panel.h"
 #include "display/trace.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "state/state.h"
 
 constexpr uint16_t SCREEN_SAMPLES = 500;   // trace positions across the screen
@@ -83,5 +84,6 @@ void rollCapture() {
             if (readKey() == 0) readKey();   // an extended key brings its scan code too; both are dropped
             run = 0;
         }
+        if (runEnding()) run = 0;
     }
 }

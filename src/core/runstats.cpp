@@ -26,6 +26,7 @@ void startRunStats() {
     completedSweeps = 0;
     startWall = wallSeconds();
     startCpu = processCpuSeconds();
-    // Reported at exit, so a run that ends by its script running out reports as well as one ended by the quit key.
+    // Reported at exit, so that a run ended by a fatal failure after this reports as well as one that ends through
+    // the main loop and the shutdown.
     if (platformOptions.stats) registerExitHandler(reportRunStats);
 }

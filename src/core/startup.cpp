@@ -220,9 +220,12 @@ int runInstrument(int argc, char** argv) {
     for (const char* text : INTRODUCTION) consolePrint(text);
     chooseModel();
 
-    setUpInstrument(opts);
-    startRunStats();
-    runMainLoop();
+    // A run asked to end at the model prompt (its keys used up, its window closed) goes no further than this.
+    if (!runEnding()) {
+        setUpInstrument(opts);
+        startRunStats();
+        runMainLoop();
+    }
 
     shutDownInstrument();
     exitProgram(0);

@@ -88,7 +88,8 @@ void startGraphics(int16_t blackBackground) {
         consolePrintf("Graphics error: %s\n", graphicsErrorMessage(code));
         consolePrint("Press any key to halt:");
         readKey();
-        exitProgram(255);
+        // A run asked to end while it waits here (its keys used up, its window closed) ends as the quit key does.
+        exitProgram(runEnding() ? 0 : 255);
     }
     setBackgroundColor(blackBackground != 0 ? 0 : backgroundColor);
 

@@ -33,7 +33,7 @@ extern int16_t panelTextStyle;      // 2: the text style of the parameter and cu
 // Opens graphics (automatic detection), lays out the viewports, clamps the colours, draws the frames and the
 // graticule, measures the text styles and computes the spectrum layout. blackBackground is 1 for a black
 // screen. When graphics cannot be opened: prints "Graphics error: %s\n" and "Press any key to halt:", waits
-// for a key and ends the program with status 255.
+// for a key and ends the program with status 255 (0 when the run is asked to end meanwhile).
 void startGraphics(int16_t blackBackground);
 
 // drawScreenFrame modes.

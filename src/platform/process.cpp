@@ -1,4 +1,5 @@
-// Exit handlers and the orderly end of the process: handlers, open files, window and terminal.
+// The request to end a run, exit handlers and the orderly end of the process: handlers, open files, window and
+// terminal.
 #include "platform/process.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace {
 
 void (*handlers[EXIT_HANDLER_LIMIT])();
 int handlerCount;
+int endReason = RUN_GOING;
 bool shutdownHookInstalled;
 bool inLibraryExit;     // the C library is running its own exit functions (main has returned)
 
@@ -34,6 +36,18 @@ void shutDownAtLibraryExit() {
 }
 
 }  // namespace
+
+void requestRunEnd(int reason) {
+    if (endReason == RUN_GOING) endReason = reason;
+}
+
+int runEndReason() {
+    return endReason;
+}
+
+void cancelRunEnd() {
+    endReason = RUN_GOING;
+}
 
 int registerExitHandler(void (*fn)()) {
     if (!shutdownHookInstalled) {

@@ -155,7 +155,7 @@ int16_t editLine(char* text, int16_t maxIndex) {
             readKey();     // the scan code of an extended key
         } else if (key == KEY_ENTER) {
             result = 1;
-        } else if (key == KEY_ESC) {
+        } else if (key == KEY_ESC || key == KEY_NONE) {
             result = 0;
         } else if (key == KEY_BACKSPACE && length > 0) {
             drawTextField(FullScreen, cursorEraser);
@@ -334,7 +334,7 @@ void runSetupMenu() {
             continue;
         }
         key = std::toupper(key);
-        if (key == '0') break;
+        if (key == '0' || key == KEY_NONE) break;
         runItem(key);
     }
     updatePanelValues();
@@ -348,8 +348,8 @@ void runSetupMenu() {
 
 constexpr int SHELL_LINE_SIZE = 256;
 
-// Reads one line typed on the text console, echoing it; Enter ends it. Extended keys and control codes are
-// passed over.
+// Reads one line typed on the text console, echoing it; Enter, or the end of the run, ends it. Extended keys and
+// control codes are passed over.
 static void readShellLine(char* line, int size) {
     int length = 0;
     line[0] = 0;
@@ -359,6 +359,8 @@ static void readShellLine(char* line, int size) {
             readKey();
         } else if (key == KEY_ENTER) {
             consolePrint("\n");
+            return;
+        } else if (key == KEY_NONE) {
             return;
         } else if (key == KEY_BACKSPACE && length > 0) {
             line[--length] = 0;
@@ -392,7 +394,8 @@ static void runCommandShell() {
     for (;;) {
         consolePrint("> ");
         readShellLine(line, SHELL_LINE_SIZE);
-        if (isExitLine(line)) break;
+        // A line cut short by the end of the run is not run.
+        if (runEnding() || isExitLine(line)) break;
         if (line[0] != 0) runShellLine(line);
     }
     int result = openGraphics();

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
+#include "platform/process.h"
 #include "platform/textscreen.h"
 #include "support/run_program.h"
 
@@ -21,6 +22,7 @@ protected:
     }
     void TearDown() override {
         resetKeyboard();
+        cancelRunEnd();
         useRealClock();
     }
 };
@@ -112,12 +114,27 @@ TEST_F(Keyboard, WithoutAStartedRunUsedUpKeysOnlyMeanNoKey) {
     EXPECT_EXIT(readKey(), ::testing::ExitedWithCode(1), "keys are used up");
 }
 
-TEST_F(Keyboard, AStartedRunWithoutAWindowEndsWhenItsScriptIsUsedUp) {
+TEST_F(Keyboard, AStartedRunWithoutAWindowAsksToEndWhenItsScriptIsUsedUp) {
     ASSERT_EQ(playKeys("q<wait 10>"), 0);
     startKeyboard();
     EXPECT_EQ(readKey(), 'q');
-    EXPECT_EXIT(while (true) keyWaiting(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(readKey(), ::testing::ExitedWithCode(0), "");
+    int polls = 0;
+    while (!runEnding() && polls < 1000) {
+        EXPECT_FALSE(keyWaiting());
+        polls++;
+    }
+    EXPECT_EQ(runEndReason(), RUN_KEYS_USED_UP);
+    EXPECT_GE(polls, 10) << "the script's wait must be over first";
+    EXPECT_FALSE(keyWaiting());
+    EXPECT_EQ(readKey(), KEY_NONE);
+}
+
+TEST_F(Keyboard, AReadKeyOfAStartedRunAsksToEndWhenTheKeysAreUsedUp) {
+    ASSERT_EQ(playKeys("q"), 0);
+    startKeyboard();
+    EXPECT_EQ(readKey(), 'q');
+    EXPECT_EQ(readKey(), KEY_NONE);
+    EXPECT_EQ(runEndReason(), RUN_KEYS_USED_UP);
 }
 
 }  // namespace
