@@ -95,7 +95,7 @@ static void BM_FftFloat256(benchmark::State& bench) {
     selectBenchSignal();
     acquireBenchSweep(256);
     std::vector<COMPLEX> frame = floatFrame(256);
-    COMPLEX* work = static_cast<COMPLEX*>(complexWork);
+    COMPLEX* work = static_cast<COMPLEX*>(analysisWork.complexWork);
     for (auto _ : bench) {
         std::memcpy(work, frame.data(), frame.size() * sizeof(COMPLEX));
         fftForwardFloat(work, 8);
@@ -130,7 +130,7 @@ static void BM_FftFixed1024(benchmark::State& bench) {
     acquireBenchSweep(1024);
     std::vector<COMPLEXI> frame(1024);
     for (int i = 0; i < 1024; i++) frame[i] = {state.sampleBufferPtr[i] - 128, 0};
-    COMPLEXI* work = static_cast<COMPLEXI*>(complexWork);
+    COMPLEXI* work = static_cast<COMPLEXI*>(analysisWork.complexWork);
     for (auto _ : bench) {
         std::memcpy(work, frame.data(), frame.size() * sizeof(COMPLEXI));
         fftForwardFixed(work, 10);

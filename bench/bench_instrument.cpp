@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/mainloop.h"
+#include "core/poweron.h"
 #include "core/startup.h"
 #include "display/screen.h"
 #include "platform/clock.h"
@@ -16,12 +17,11 @@
 #include "state/state.h"
 
 void startBenchInstrument() {
-    resetInstrumentState();
+    resetPowerOnState();
     platformOptions.headless = true;
     platformOptions.adapter = "vga";
     useVirtualClock(0);
     resetKeyboard();
-    resetScreenColors();
     state.modelVariant = MODEL_IP;
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     // The start-up messages would fall between the benchmark's own lines.

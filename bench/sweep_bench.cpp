@@ -26,9 +26,9 @@ BENCHMARK(BM_PlotAndErase);
 // Sweeps as the main loop runs them, one per iteration, after one to settle the screen.
 static void runSweeps(benchmark::State& bench) {
     runBenchSweep();
-    uint32_t before = completedSweeps;
+    uint32_t before = runStats.completedSweeps;
     for (auto _ : bench) runBenchSweep();
-    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+    if (runStats.completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
 }
 
 // One whole fast sweep of 500 samples in the signal view: set-up, read, measurements, trace, status and

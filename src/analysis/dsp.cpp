@@ -46,9 +46,9 @@ int32_t doubled(int32_t value) { return static_cast<int32_t>(static_cast<uint32_
 void applyDspMode(uint8_t* window, int16_t dspMode) {
     assert(dspMode >= DSP_X2 && dspMode <= DSP_X16);
     int16_t n = static_cast<int16_t>(INTERPOLATED_LENGTH >> dspMode);
-    // The first buffer is chosen so that the last doubling step always ends in dspBufferB.
-    int32_t* source = (dspMode % 2 == 1) ? dspBufferA : dspBufferB;
-    int32_t* destination = (source == dspBufferA) ? dspBufferB : dspBufferA;
+    // The first buffer is chosen so that the last doubling step always ends in analysisWork.dspBufferB.
+    int32_t* source = (dspMode % 2 == 1) ? analysisWork.dspBufferA : analysisWork.dspBufferB;
+    int32_t* destination = (source == analysisWork.dspBufferA) ? analysisWork.dspBufferB : analysisWork.dspBufferA;
     for (int16_t i = 0; i < n; i++) source[i] = window[i] - SAMPLE_MID;
     for (; n < INTERPOLATED_LENGTH; n = static_cast<int16_t>(n * 2)) {
         interpolateByTwo(n, source, destination);
@@ -56,13 +56,13 @@ void applyDspMode(uint8_t* window, int16_t dspMode) {
         destination = source;
         source = done;
     }
-    int16_t start = findTriggerStart(dspBufferB);
-    for (int16_t i = 0; i < DSP_OUTPUT_LENGTH; i++) window[i] = toSample(dspBufferB[start + i]);
+    int16_t start = findTriggerStart(analysisWork.dspBufferB);
+    for (int16_t i = 0; i < DSP_OUTPUT_LENGTH; i++) window[i] = toSample(analysisWork.dspBufferB[start + i]);
 }
 
 void interpolateByTwo(int16_t n, const int32_t* source, int32_t* destination) {
     assert(n >= 64 && n <= 512 && (n & (n - 1)) == 0);
-    COMPLEXI* work = static_cast<COMPLEXI*>(complexWork);
+    COMPLEXI* work = static_cast<COMPLEXI*>(analysisWork.complexWork);
     int16_t log2n = ceilLog2(n);
     int16_t h = static_cast<int16_t>(n / 2);
     for (int16_t j = 0; j < n; j++) work[j] = {source[j], 0};

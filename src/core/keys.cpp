@@ -63,7 +63,7 @@ void pressLog() {
     state.loggingOn = state.loggingOn ? 0 : 1;
     if (state.loggingOn) {
         showDiskLog();
-        if (logFileKind == LOG_SINGLE) noteLogResult(openLogFile());
+        if (logWriter.kind == LOG_SINGLE) noteLogResult(openLogFile());
     } else {
         closeLogFile();
         clearLogIndicator();

@@ -183,7 +183,7 @@ void runAcquisitionPart() {
             readSlowSweep();
     }
     if (state.acqState == ACQ_COMPLETE) {
-        completedSweeps++;
+        runStats.completedSweeps++;
         if (state.loggingOn && !state.spectrumMode) noteLogResult(writeSignalRecord());
         state.acqState = ACQ_HOLDING;
     }

@@ -36,7 +36,7 @@ void noteLogResult(int16_t result) {
 
 void writeSnapshotRecord() {
     showDiskLog();
-    int16_t result = logFileKind == LOG_SINGLE ? openLogFile() : 0;
+    int16_t result = logWriter.kind == LOG_SINGLE ? openLogFile() : 0;
     if (result == 0) result = writeSignalRecord();
     closeLogFile();
     if (result < 0)

@@ -10,44 +10,7 @@
 #include "platform/graphics.h"
 #include "state/state.h"
 
-// Fields: {col, row, prevWidth, text, color, bgColor, highlighted, style}; colours are filled in by the
-// readout area set-up.
-TextField readoutLabels[READOUT_LABEL_COUNT] = {
-    {0, 0, 0, "", 0, 0, 0, 0},                  // the title; its column is centred at set-up
-    {7, 1, 0, "", 0, 0, 0, 1},                  // volts unit
-    {7, 2, 0, "", 0, 0, 0, 1},                  // time unit
-    {7, 3, 0, "Trig. Lev. % FS", 0, 0, 0, 1},
-    {7, 4, 0, "", 0, 0, 0, 1},                  // trigger mode
-    {7, 5, 0, "Hold Time (ms)", 0, 0, 0, 1},
-    {7, 6, 0, "Vert. Pos.", 0, 0, 0, 1},
-    {7, 7, 0, "", 0, 0, 0, 1},                  // coupling
-    {10, 7, 0, "", 0, 0, 0, 1},                 // sweep mode
-    {0, 0, 0, "", 0, 0, 0, 1},                  // disk-log indicator
-};
-
-char readoutText[READOUT_VALUE_COUNT][READOUT_TEXT_SIZE];
-
-TextField readoutValues[READOUT_VALUE_COUNT] = {
-    {2, 0, 0, readoutText[0], 0, 0, 0, 1},      // stays empty
-    {2, 1, 0, readoutText[1], 0, 0, 0, 1},      // volts per division
-    {2, 2, 0, readoutText[2], 0, 0, 0, 1},      // time per division
-    {2, 3, 0, readoutText[3], 0, 0, 0, 1},      // trigger level
-    {2, 4, 0, readoutText[4], 0, 0, 0, 1},      // stays empty: the trigger mode is a label
-    {2, 5, 0, readoutText[5], 0, 0, 0, 1},      // hold time
-    {2, 6, 0, readoutText[6], 0, 0, 0, 1},      // vertical position
-    {85, 0, 0, readoutText[7], 0, 0, 0, 2},     // clock hours
-    {88, 0, 0, readoutText[8], 0, 0, 0, 2},     // clock minutes
-    {91, 0, 0, readoutText[9], 0, 0, 0, 2},     // clock seconds
-    {95, 0, 0, readoutText[10], 0, 0, 0, 2},    // date
-    {0, 0, 0, readoutText[11], 0, 0, 0, 2},     // the footer; its row is set at set-up
-};
-
-TextField selectionBlank = {0, 1, 0, "  ", 0, 0, 0, 1};
-TextField selectionMarker = {0, 1, 0, "*>", 0, 0, 0, 1};
-int16_t markerItem = 0;
-
-int16_t lastMarkerLevel = 128;
-int16_t lastMarkerOffset = 0;
+ReadoutBand readoutBand;
 
 static const char* const triggerModeTexts[] = {
     "Trigger Off    ", "Trigger Slope +", "Trigger Slope -", "Ext. Trigger + ", "Ext. Trigger - ",
@@ -60,16 +23,16 @@ static char logSweepText[16];   // "log swp=%5.5d" of any 16-bit number
 constexpr int SELECTABLE_READOUTS = ITEM_VERT_POSITION + 1;  // the readout items carry the selection marker
 
 void setReadoutLabel(int16_t index, const char* text) {
-    readoutLabels[index].text = text;
-    drawTextField(ReadoutArea, readoutLabels[index]);
+    readoutBand.labels[index].text = text;
+    drawTextField(ReadoutArea, readoutBand.labels[index]);
 }
 
 void setReadoutValue(int16_t index, const char* text) {
     const size_t n = strnlen(text, READOUT_TEXT_SIZE - 1);
-    memcpy(readoutText[index], text, n);
-    readoutText[index][n] = '\0';
-    readoutValues[index].text = readoutText[index];
-    drawTextField(ReadoutArea, readoutValues[index]);
+    memcpy(readoutBand.text[index], text, n);
+    readoutBand.text[index][n] = '\0';
+    readoutBand.values[index].text = readoutBand.text[index];
+    drawTextField(ReadoutArea, readoutBand.values[index]);
 }
 
 // Formats into value field index's buffer and draws it.
@@ -80,18 +43,19 @@ static void showReadoutNumber(int16_t index, const char* format, long value) {
 }
 
 void showSelectionMarker(int16_t item) {
-    if (markerItem >= 0) {
+    if (readoutBand.markerItem >= 0) {
         // The blank must cover whatever the marker drew, whatever the width of two blanks in this font.
-        selectionBlank.prevWidth = std::max(selectionBlank.prevWidth, selectionMarker.prevWidth);
-        drawTextField(ReadoutArea, selectionBlank);
+        TextField& blank = readoutBand.selectionBlank;
+        blank.prevWidth = std::max(blank.prevWidth, readoutBand.selectionMarker.prevWidth);
+        drawTextField(ReadoutArea, readoutBand.selectionBlank);
     }
     if (item >= SELECTABLE_READOUTS || item < 0) {
-        markerItem = -1;
+        readoutBand.markerItem = -1;
         return;
     }
-    selectionBlank.row = selectionMarker.row = static_cast<int16_t>(item + 1);
-    markerItem = item;
-    drawTextField(ReadoutArea, selectionMarker);
+    readoutBand.selectionBlank.row = readoutBand.selectionMarker.row = static_cast<int16_t>(item + 1);
+    readoutBand.markerItem = item;
+    drawTextField(ReadoutArea, readoutBand.selectionMarker);
 }
 
 void showVoltsPerDiv(int16_t voltScale) {
@@ -141,22 +105,22 @@ static int dashRow(int level, int h) {
 // variant 0 there is no panel and no dash.
 static void moveTriggerLevelDash() {
     if (state.modelVariant != MODEL_IP) return;
-    const Viewport& p = viewports[ParameterPanel];
+    const Viewport& p = regions.viewports[ParameterPanel];
     selectViewport(ParameterPanel);
     const int h = p.bottom - p.top;
     const int dash = textWidth("-");
     const int x = (p.right - p.left) - dash / 3;
 
     setWriteMode(COPY_PUT);
-    const int oldRow = dashRow(lastMarkerLevel + lastMarkerOffset, h);
-    setColor(backgroundColor);
+    const int oldRow = dashRow(readoutBand.lastMarkerLevel + readoutBand.lastMarkerOffset, h);
+    setColor(screen.backgroundColor);
     drawLine(x, oldRow, x + dash, oldRow);
     const int newRow = dashRow(state.triggerLevelSample + state.vertOffset, h);
-    setColor(traceColor);
+    setColor(screen.traceColor);
     drawLine(x, newRow, x + dash, newRow);
     setWriteMode(XOR_PUT);
-    lastMarkerLevel = state.triggerLevelSample;
-    lastMarkerOffset = state.vertOffset;
+    readoutBand.lastMarkerLevel = state.triggerLevelSample;
+    readoutBand.lastMarkerOffset = state.vertOffset;
 }
 
 void showTriggerLevel(int16_t level) {

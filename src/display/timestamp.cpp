@@ -9,9 +9,7 @@
 #include "platform/clock.h"
 #include "state/state.h"
 
-uint8_t lastSecond = 255;
-uint8_t lastMinute = 255;
-uint8_t lastHour = 255;
+ClockReadout clockReadout;
 
 // A packed BCD byte as its value, or -1 when a digit is not decimal or the value exceeds limit.
 static int bcdValue(uint8_t b, int limit) {
@@ -41,19 +39,19 @@ void updateTimeStamp() {
 
     // Each field is looked at only when the one below it changed, and the date only when the hour went down.
     char text[4];
-    if (seconds == lastSecond) return;
-    lastSecond = static_cast<uint8_t>(seconds);
+    if (seconds == clockReadout.lastSecond) return;
+    clockReadout.lastSecond = static_cast<uint8_t>(seconds);
     placeDigits(text, seconds, 6, "");
     setReadoutValue(READOUT_SECONDS, text);
 
-    if (minutes == lastMinute) return;
-    lastMinute = static_cast<uint8_t>(minutes);
+    if (minutes == clockReadout.lastMinute) return;
+    clockReadout.lastMinute = static_cast<uint8_t>(minutes);
     placeDigits(text, minutes, 3, ":");
     setReadoutValue(READOUT_MINUTES, text);
 
-    if (hours == lastHour) return;
-    bool dayTurned = lastHour > hours;   // also true at the first reading, when lastHour is 255
-    lastHour = static_cast<uint8_t>(hours);
+    if (hours == clockReadout.lastHour) return;
+    bool dayTurned = clockReadout.lastHour > hours;   // also true at the first reading, when lastHour is 255
+    clockReadout.lastHour = static_cast<uint8_t>(hours);
     placeDigits(text, hours, 0, ":");
     setReadoutValue(READOUT_HOURS, text);
 
@@ -64,10 +62,4 @@ void updateTimeStamp() {
     snprintf(formatted, sizeof formatted, "%2.2d/%2.2d/%2.2d", date.month, date.day, date.year);
     snprintf(state.dateStampText, sizeof state.dateStampText, "%.10s", formatted);
     setReadoutValue(READOUT_DATE, state.dateStampText);
-}
-
-void resetTimeStamps() {
-    strcpy(state.timeStampText, "00:00:00");
-    strcpy(state.dateStampText, "00/00/0000");
-    lastSecond = lastMinute = lastHour = 255;
 }

@@ -7,9 +7,7 @@
 #include "platform/dospath.h"
 #include "platform/textfile.h"
 
-char configLoadName[FILE_NAME_SIZE] = "VNTKCFG";
-char configSaveName[FILE_NAME_SIZE] = "VNTKCFG";
-RecordHeader configHeader{};
+ConfigFiles configFiles;
 
 // Copies name into field (unless it is the field) and gives it the extension ".CFG" in place of its own.
 // -1 for a name that does not fit or has wildcards.
@@ -24,9 +22,9 @@ static int16_t takeConfigName(char* field, const char* name) {
 }
 
 int16_t saveConfiguration(const char* name) {
-    if (name[0] == '\0' || takeConfigName(configSaveName, name) != 0) return -1;
+    if (name[0] == '\0' || takeConfigName(configFiles.saveName, name) != 0) return -1;
     char path[FILE_NAME_SIZE];
-    findRecordFile(configSaveName, path, sizeof path);
+    findRecordFile(configFiles.saveName, path, sizeof path);
     TextFile* file = openTextFile(path, "w");
     // A file that cannot be created is a failure the setup menu shows, not a save.
     if (file == nullptr) return -1;
@@ -36,18 +34,18 @@ int16_t saveConfiguration(const char* name) {
 }
 
 TextFile* openConfiguration(const char* name) {
-    if (takeConfigName(configLoadName, name) != 0) return nullptr;
+    if (takeConfigName(configFiles.loadName, name) != 0) return nullptr;
     char path[FILE_NAME_SIZE];
-    findRecordFile(configLoadName, path, sizeof path);
+    findRecordFile(configFiles.loadName, path, sizeof path);
     return openTextFile(path, "r");
 }
 
 int16_t readConfigurationFrom(TextFile* file) {
     // Only the first record counts; a header of another kind, or one cut short, changes no setting.
-    int16_t read = readHeaderLines(file, &configHeader);
-    char kind = configHeader.kind;
+    int16_t read = readHeaderLines(file, &configFiles.header);
+    char kind = configFiles.header.kind;
     if (read != 0 || (kind != SPECTRUM_KIND && kind != SIGNAL_KIND)) return -1;
-    limitHeaderSettings(&configHeader);
+    limitHeaderSettings(&configFiles.header);
     return 0;
 }
 

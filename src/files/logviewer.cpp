@@ -10,8 +10,7 @@
 #include "platform/textfile.h"
 #include "state/state.h"
 
-int16_t viewFileKind = VIEW_NONE;
-RecordHeader viewHeader{};
+LogViewer logViewer;
 
 static TextFile* viewStream = nullptr;
 static int16_t viewStreamOpen = 0;
@@ -33,7 +32,7 @@ static bool isDigit(char c) {
 
 int16_t setViewFileName(const char* name) {
     closeViewFile();
-    viewFileKind = VIEW_NONE;
+    logViewer.kind = VIEW_NONE;
     recordStartCount = 0;
     size_t length = strlen(name);
     if (length >= FILE_NAME_SIZE) return -1;
@@ -45,13 +44,13 @@ int16_t setViewFileName(const char* name) {
     if (parts & PATH_EXTENSION) {
         char found[FILE_NAME_SIZE];
         if (findRecordFile(state.viewFileName, found, sizeof found) == 0) return -1;
-        viewFileKind = VIEW_SINGLE;
+        logViewer.kind = VIEW_SINGLE;
         if (!isDigit(viewExt[1])) return 0;
         // A numbered name starts the numbered form at its own number.
         state.viewIndex = static_cast<int16_t>(parseRecordInteger(viewExt + 1));
     }
 
-    viewFileKind = VIEW_NUMBERED;
+    logViewer.kind = VIEW_NUMBERED;
     int16_t highest = highestNumberedFile(viewDrive, viewDir, viewStem);
     if (highest == -2) return -1;
     state.viewCount = highest;
@@ -59,8 +58,8 @@ int16_t setViewFileName(const char* name) {
 }
 
 int16_t countViewRecords() {
-    if (viewFileKind == VIEW_NONE) return -1;
-    if (viewFileKind == VIEW_NUMBERED) return 0;
+    if (logViewer.kind == VIEW_NONE) return -1;
+    if (logViewer.kind == VIEW_NUMBERED) return 0;
     char path[FILE_NAME_SIZE];
     findRecordFile(state.viewFileName, path, sizeof path);
     TextFile* file = openTextFile(path, "r");
@@ -72,9 +71,9 @@ int16_t countViewRecords() {
 }
 
 int16_t openViewFile(int16_t number) {
-    if (viewFileKind == VIEW_NONE) return -1;
-    if (viewFileKind == VIEW_SINGLE && viewStreamOpen) return 0;
-    if (viewFileKind == VIEW_NUMBERED) {
+    if (logViewer.kind == VIEW_NONE) return -1;
+    if (logViewer.kind == VIEW_SINGLE && viewStreamOpen) return 0;
+    if (logViewer.kind == VIEW_NUMBERED) {
         if (number < 0) return -1;
         if (number >= 999) number = 0;
         char ext[MAX_EXT];
@@ -99,7 +98,7 @@ static int16_t readHeaderFrom(TextFile* file) {
     long samplesAt = fileTell(file);
     if (skipSampleLines(file, sampleCount) != sampleCount || fileSeek(file, samplesAt) != 0) return -1;
     limitHeaderSettings(&header);
-    viewHeader = header;
+    logViewer.header = header;
 
     storeRecordSettings(header);
     // The texts keep the writer's leading blank and their line feed; the next write removes the line feed.
@@ -109,32 +108,32 @@ static int16_t readHeaderFrom(TextFile* file) {
 }
 
 int16_t loadRecordHeader() {
-    if (viewFileKind == VIEW_NONE || !viewStreamOpen) return -1;
+    if (logViewer.kind == VIEW_NONE || !viewStreamOpen) return -1;
     return readHeaderFrom(viewStream);
 }
 
 int16_t loadRecordFrom(TextFile* file, uint8_t* buffer) {
     if (file == nullptr || buffer == nullptr || readHeaderFrom(file) != 0) return -1;
 
-    state.vMedian = viewHeader.vMedian;
-    state.vPeak = viewHeader.vPeak;
-    state.vMin = viewHeader.vMin;
-    state.vRms = viewHeader.vRms;
-    state.frequency = viewHeader.frequency;
-    state.period = viewHeader.period;
+    state.vMedian = logViewer.header.vMedian;
+    state.vPeak = logViewer.header.vPeak;
+    state.vMin = logViewer.header.vMin;
+    state.vRms = logViewer.header.vRms;
+    state.frequency = logViewer.header.frequency;
+    state.period = logViewer.header.period;
 
     // Lines beyond the destination are read and dropped, never stored past its end.
-    if (viewHeader.kind == SPECTRUM_KIND) {
-        readSpectrumLines(file, viewHeader.sampleCount, spectrumValues, SPECTRUM_VALUES_LENGTH);
+    if (logViewer.header.kind == SPECTRUM_KIND) {
+        readSpectrumLines(file, logViewer.header.sampleCount, spectrumData.values, SPECTRUM_VALUES_LENGTH);
         return 1;
     }
-    readSignalLines(file, viewHeader.sampleCount, viewHeader.voltsPerDivMv, buffer, state.bufferSize);
+    readSignalLines(file, logViewer.header.sampleCount, logViewer.header.voltsPerDivMv, buffer, state.bufferSize);
     return 0;
 }
 
 int16_t loadViewRecord(int16_t number, uint8_t* buffer) {
-    if (viewFileKind == VIEW_NONE || buffer == nullptr) return -1;
-    if (viewFileKind == VIEW_NUMBERED) {
+    if (logViewer.kind == VIEW_NONE || buffer == nullptr) return -1;
+    if (logViewer.kind == VIEW_NUMBERED) {
         closeViewFile();
         if (openViewFile(number) != 0) return -1;
     } else {
@@ -152,7 +151,7 @@ void closeViewFile() {
 }
 
 int16_t lastViewIndex() {
-    if (viewFileKind == VIEW_SINGLE) return static_cast<int16_t>(state.viewCount - 1);
-    if (viewFileKind == VIEW_NUMBERED) return state.viewCount;
+    if (logViewer.kind == VIEW_SINGLE) return static_cast<int16_t>(state.viewCount - 1);
+    if (logViewer.kind == VIEW_NUMBERED) return state.viewCount;
     return -1;
 }

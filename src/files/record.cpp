@@ -127,7 +127,7 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
 
     if (form == RecordForm::Spectrum) {
         for (int i = 0; i < SPECTRUM_RECORD_POINTS; i++)
-            w(filePrintf(file, "%8.4f\n", static_cast<double>(spectrumValues[i])));
+            w(filePrintf(file, "%8.4f\n", static_cast<double>(spectrumData.values[i])));
     } else if (form == RecordForm::Signal && state.sampleBufferPtr != nullptr) {
         // Samples are taken from the start of the buffer, not from the displayed window.
         int count = state.sweepSamples < 0 ? 0 : state.sweepSamples;

@@ -25,10 +25,6 @@ static_assert(intervalsMatchDivisions());
 
 InstrumentState state;
 
-void resetInstrumentState() {
-    state = InstrumentState{};
-}
-
 int16_t computeWindowStart() {
     return static_cast<int16_t>((state.viewLocation * 50) / state.timeDivisor);
 }

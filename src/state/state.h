@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 
 // ---------------------------------------------------------------------------------------------
 // Scale tables: each sized by its rows and held to the count that the settings index it by
@@ -239,8 +240,13 @@ struct InstrumentState {
 
 extern InstrumentState state;   // the instrument's whole state; nothing else owns a copy
 
-// Gives the record its power-on values again; tests start each case from here.
-void resetInstrumentState();
+// Gives a module's state record (this record, or any module's) its power-on values again. The record is built
+// afresh in place, so that fields pointing at the record's own texts point at them again.
+template <typename Record>
+void resetToPowerOn(Record& record) {
+    std::destroy_at(&record);
+    std::construct_at(&record);
+}
 
 // Derived values used by several subsystems.
 int16_t computeWindowStart();       // (viewLocation * 50) / timeDivisor

@@ -20,7 +20,7 @@ int16_t loadConfiguration(const char* name) {
 
 void loadConfigurationFrom(TextFile* file) {
     if (readConfigurationFrom(file) == 0) {
-        storeConfiguration(configHeader);
+        storeConfiguration(configFiles.header);
         applyConfiguration();
         updatePanelValues();
     }

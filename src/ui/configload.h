@@ -6,7 +6,7 @@
 
 struct TextFile;
 
-// Loads configLoadName = name with ".CFG": the first record's settings (kept within their ranges),
+// Loads configFiles.loadName = name with ".CFG": the first record's settings (kept within their ranges),
 // viewLocation 0, and applies them. A file whose first header is not "SS" or "SO", or is torn, changes no
 // setting and the current ones are applied again. 0, or -1 when the name is too long or the file cannot be
 // opened (nothing changes).

@@ -12,19 +12,19 @@
 
 int16_t readViewRecord(int16_t number, uint8_t* buffer) {
     int16_t result = loadViewRecord(number, buffer);
-    if (result >= 0) showRecordHeader(viewHeader);
+    if (result >= 0) showRecordHeader(logViewer.header);
     return result;
 }
 
 int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
     int16_t result = loadRecordFrom(file, buffer);
-    if (result >= 0) showRecordHeader(viewHeader);
+    if (result >= 0) showRecordHeader(logViewer.header);
     return result;
 }
 
 int16_t readRecordHeader() {
     int16_t result = loadRecordHeader();
-    if (result == 0) showRecordHeader(viewHeader);
+    if (result == 0) showRecordHeader(logViewer.header);
     return result;
 }
 

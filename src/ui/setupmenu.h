@@ -6,13 +6,15 @@
 
 constexpr int EDIT_BUFFER_SIZE = 133;   // the longest text the editor takes (the footer's 132) and its NUL
 
-// The text being edited on the prompt row; emptied each time the menu opens.
-extern char editBuffer[EDIT_BUFFER_SIZE];
+// The line editor's text and place.
+struct SetupMenu {
+    char editBuffer[EDIT_BUFFER_SIZE] = {};   // the text being edited on the prompt row; emptied at each opening
+    int16_t promptRow = 0;                    // row of the edit line on the full-screen grid, set by initSetupMenu
+};
 
-// Row of the edit line on the full-screen grid, set by initSetupMenu.
-extern int16_t promptRow;
+extern SetupMenu setupMenu;
 
-// Once at start-up, after the readout area's grid exists: the heading's column, promptRow, the value fields
+// Once at start-up, after the readout area's grid exists: the heading's column, setupMenu.promptRow, the value fields
 // pointed at their texts, the full screen's grid and the colours of every field.
 void initSetupMenu();
 

@@ -139,7 +139,7 @@ TEST_F(DspTest, OvershootIsClampedNotWrapped) {
     applyDspMode(window(), 1);
     int above = 0, below = 0;
     for (int i = 0; i < DSP_OUTPUT_LENGTH; i++) {
-        int32_t interpolated = dspBufferB[TRIGGER_SEARCH_FIRST + i] + 128;
+        int32_t interpolated = analysisWork.dspBufferB[TRIGGER_SEARCH_FIRST + i] + 128;
         if (interpolated > 255) {
             above++;
             EXPECT_EQ(window()[i], 255) << i;

@@ -29,12 +29,12 @@ protected:
         platformOptions.adapter = "vga";
         useVirtualClock(0);
         resetKeyboard();
-        resetScreenColors();
+        resetToPowerOn(screen);
         state.modelVariant = model;
         StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
         setUpInstrument(opts);
         mainLoop = MainLoop{};
-        completedSweeps = 0;
+        runStats.completedSweeps = 0;
     }
     void TearDown() override {
         shutDownInstrument();
@@ -52,7 +52,7 @@ protected:
     }
     // Runs loop passes until the number of finished sweeps reaches n (at most limit passes).
     void runSweeps(uint32_t n, int limit = 200000) {
-        for (int i = 0; i < limit && completedSweeps < n; i++) runLoopPass();
+        for (int i = 0; i < limit && runStats.completedSweeps < n; i++) runLoopPass();
     }
 
     std::string dir;

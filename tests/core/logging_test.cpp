@@ -36,14 +36,14 @@ TEST_F(LoggingTest, LogPressesWhilePausedWriteOneRecordOfTheFrozenSweep) {
     runPasses(10);
     EXPECT_EQ(state.pendingLogRequests, 0);
     EXPECT_EQ(countRecords("RUN.LOG"), 1);
-    EXPECT_STRNE(readoutLabels[READOUT_DISK_LOG].text, "Log Fail");
+    EXPECT_STRNE(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
 }
 
 TEST_F(LoggingTest, EveryFinishedSweepIsLoggedWhileLoggingIsOn) {
     ASSERT_EQ(setLogFileName("RUN.LOG"), 0);
     state.timeScale = 15;
     press('L');
-    EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Disk Log");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Disk Log");
     runSweeps(3);
     press('L');
     EXPECT_EQ(countRecords("RUN.LOG"), 3);
@@ -53,9 +53,9 @@ TEST_F(LoggingTest, ALogThatCannotBeOpenedShowsThatItIsNotWritten) {
     ASSERT_EQ(setLogFileName("missing-folder/RUN.LOG"), 0);
     state.timeScale = 15;
     press('L');
-    EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Log Fail");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
     runSweeps(2);
-    EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Log Fail");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
 }
 
 }  // namespace

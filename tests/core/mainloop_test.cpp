@@ -16,7 +16,7 @@ protected:
 
     std::vector<uint8_t> traceAreaPixels() {
         ScreenImage image = currentScreen();
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         std::vector<uint8_t> pixels;
         for (int y = v.top; y <= v.bottom; y++)
             for (int x = v.left; x <= v.right; x++) pixels.push_back(image.pixels[y * image.width + x]);
@@ -24,7 +24,7 @@ protected:
     }
     // The rightmost trace-area column in which before and after differ, or -1.
     int lastChangedColumn(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         int width = v.right - v.left + 1;
         int last = -1;
         for (size_t i = 0; i < before.size(); i++)
@@ -37,7 +37,7 @@ TEST_F(LoopTest, FastSweepsFollowOneAnotherAfterTheHoldTime) {
     state.timeScale = 15;
     state.settingsChanged = 1;
     runSweeps(3);
-    EXPECT_EQ(completedSweeps, 3u);
+    EXPECT_EQ(runStats.completedSweeps, 3u);
     EXPECT_EQ(state.samplesThisCall, 500);
 }
 
@@ -80,20 +80,20 @@ TEST_F(LoopTest, PauseTakesEffectAtTheSweepBoundaryAndSingleStepRunsOneSweep) {
     EXPECT_EQ(state.holdFlags, HOLD_PAUSED);
     runPasses(2000);
     EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
-    uint32_t paused = completedSweeps;
+    uint32_t paused = runStats.completedSweeps;
     runPasses(2000);
-    EXPECT_EQ(completedSweeps, paused);
-    EXPECT_EQ(statusIndex, 4);
+    EXPECT_EQ(runStats.completedSweeps, paused);
+    EXPECT_EQ(parameterPanel.statusIndex, 4);
 
     press('S');
     runPasses(2000);
-    EXPECT_EQ(completedSweeps, paused + 1);
+    EXPECT_EQ(runStats.completedSweeps, paused + 1);
     EXPECT_EQ(state.singleStepPending, 0);
     EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
 
     press(' ');
     runSweeps(paused + 3);
-    EXPECT_EQ(completedSweeps, paused + 3);
+    EXPECT_EQ(runStats.completedSweeps, paused + 3);
 }
 
 TEST_F(LoopTest, TheViewSwitchesOnlyAtAHoldEndAndTheSpectrumSweepIsLonger) {
@@ -121,7 +121,7 @@ TEST_F(LoopTest, AToggleWhilePausedOnAShortSweepWaitsForTheDisplayToResume) {
     EXPECT_EQ(state.spectrumMode, 0);
     EXPECT_EQ(mainLoop.spectrumTogglePending, 1);
     press(' ');
-    runSweeps(completedSweeps + 2);
+    runSweeps(runStats.completedSweeps + 2);
     EXPECT_EQ(state.spectrumMode, 1);
     EXPECT_EQ(state.sweepLength, 1025);
 }
@@ -131,9 +131,9 @@ TEST_F(LoopTest, WithMeasurementsOffTheStatusNeverShowsCalculating) {
     state.timeScale = 15;
     for (int i = 0; i < 3000; i++) {
         runLoopPass();
-        ASSERT_NE(statusIndex, 2);
+        ASSERT_NE(parameterPanel.statusIndex, 2);
     }
-    EXPECT_GT(completedSweeps, 0u);
+    EXPECT_GT(runStats.completedSweeps, 0u);
 }
 
 }  // namespace

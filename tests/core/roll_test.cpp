@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        resetScreenColors();
+        resetToPowerOn(screen);
         state.modelVariant = MODEL_IP;
         startGraphics(0);
         setupParameterPanel();
@@ -69,7 +69,7 @@ protected:
     void expectTraceShowsWindow(int16_t positions, const std::string& name) {
         const uint8_t* window = buffer.data() + state.windowStart;
         for (int16_t p = 0; p < positions; p++)
-            ASSERT_EQ(plottedY[0][p], sampleToY[0][window[p]]) << name << ": position " << p;
+            ASSERT_EQ(tracePlot.plottedY[0][p], tracePlot.sampleToY[0][window[p]]) << name << ": position " << p;
         std::vector<uint8_t> shown = framebuffer();
         eraseTrace(positions, 0);
         plotTrace(window, positions, 0, 0);
@@ -97,7 +97,7 @@ TEST_F(RollCapture, BufferHoldsTheLatestSamplesInTimeOrder) {
     for (const RollCase& c : cases) {
         if (&c != cases) {
             TearDown();
-            resetInstrumentState();
+            resetToPowerOn(state);
             SetUp();
         }
         selectSweep(c.dspMode, c.divisions);

@@ -19,7 +19,7 @@ inline void openDisplay(const char* adapter, int16_t model, int16_t blackBackgro
     platformOptions.headless = true;
     platformOptions.adapter = adapter;
     state.modelVariant = model;
-    resetScreenColors();
+    resetToPowerOn(screen);
     startGraphics(blackBackground);
 }
 
@@ -36,7 +36,7 @@ inline int screenPixel(int x, int y) {
 
 // A pixel of viewport vp, in coordinates relative to its top-left corner.
 inline int areaPixel(int16_t vp, int x, int y) {
-    return screenPixel(viewports[vp].left + x, viewports[vp].top + y);
+    return screenPixel(regions.viewports[vp].left + x, regions.viewports[vp].top + y);
 }
 
 struct ScreenPoint {
@@ -53,7 +53,7 @@ inline std::vector<ScreenPoint> changedPixels(const std::vector<uint8_t>& before
 }
 
 inline bool insideViewport(int16_t vp, ScreenPoint p) {
-    const Viewport& v = viewports[vp];
+    const Viewport& v = regions.viewports[vp];
     return p.x >= v.left && p.x <= v.right && p.y >= v.top && p.y <= v.bottom;
 }
 

@@ -41,8 +41,8 @@ TEST_F(ReadoutsTest, TimePerDivisionScalesToTheUnitAndTruncatesToTwoDecimals) {
         SCOPED_TRACE("timeScale " + std::to_string(c.timeScale) + " dspMode " + std::to_string(c.dspMode));
         state.dspMode = c.dspMode;
         showTimePerDiv(c.timeScale);
-        EXPECT_STREQ(readoutText[READOUT_TIME], c.text);
-        EXPECT_STREQ(readoutLabels[READOUT_TIME].text, c.unit);
+        EXPECT_STREQ(readoutBand.text[READOUT_TIME], c.text);
+        EXPECT_STREQ(readoutBand.labels[READOUT_TIME].text, c.unit);
         EXPECT_EQ(state.timeDivisor, c.divisor);
     }
 }
@@ -50,18 +50,18 @@ TEST_F(ReadoutsTest, TimePerDivisionScalesToTheUnitAndTruncatesToTwoDecimals) {
 TEST_F(ReadoutsTest, TimePerDivisionStaysWithinTheTimeScalesThereAre) {
     state.maxTimeScale = 17;
     showTimePerDiv(18);
-    EXPECT_STREQ(readoutText[READOUT_TIME], " 250");
+    EXPECT_STREQ(readoutBand.text[READOUT_TIME], " 250");
     state.maxTimeScale = 20;    // without a device the limit lies past the table's last row
     showTimePerDiv(20);
-    EXPECT_STREQ(readoutText[READOUT_TIME], " 200");
+    EXPECT_STREQ(readoutBand.text[READOUT_TIME], " 200");
 }
 
 TEST_F(ReadoutsTest, VoltsPerDivisionInVoltsAndMillivolts) {
     const char* numbers[] = {"  10", "   5", "   2", "   1", " 500", " 200", " 100", "  50", "  50"};
     for (int16_t i = 0; i <= 8; i++) {
         showVoltsPerDiv(i);
-        EXPECT_STREQ(readoutText[READOUT_VOLTS], numbers[i]) << i;
-        EXPECT_STREQ(readoutLabels[READOUT_VOLTS].text, i < 4 ? "V/Div " : "mV/Div") << i;
+        EXPECT_STREQ(readoutBand.text[READOUT_VOLTS], numbers[i]) << i;
+        EXPECT_STREQ(readoutBand.labels[READOUT_VOLTS].text, i < 4 ? "V/Div " : "mV/Div") << i;
     }
 }
 
@@ -74,12 +74,12 @@ TEST_F(ReadoutsTest, TriggerLevelInSampleUnits) {
     for (const auto& c : cases) {
         showTriggerLevel(c.level);
         EXPECT_EQ(state.triggerLevelSample, c.sample) << c.level;
-        EXPECT_STREQ(readoutText[READOUT_TRIGGER_LEVEL], c.text) << c.level;
+        EXPECT_STREQ(readoutBand.text[READOUT_TRIGGER_LEVEL], c.text) << c.level;
     }
 }
 
 TEST_F(ReadoutsTest, TheTriggerLevelDashMovesAlongThePanelEdge) {
-    const int edge = viewports[ParameterPanel].right - viewports[ParameterPanel].left;
+    const int edge = regions.viewports[ParameterPanel].right - regions.viewports[ParameterPanel].left;
     const struct {
         int16_t level, offset;
         int row;    // the row at which a sample of that level would be drawn
@@ -89,14 +89,14 @@ TEST_F(ReadoutsTest, TheTriggerLevelDashMovesAlongThePanelEdge) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " offset " + std::to_string(c.offset));
         state.vertOffset = c.offset;
         showTriggerLevel(c.level);
-        EXPECT_EQ(areaPixel(ParameterPanel, edge, c.row), traceColor);
+        EXPECT_EQ(areaPixel(ParameterPanel, edge, c.row), screen.traceColor);
         if (previousRow >= 0 && previousRow != c.row) {
-            EXPECT_EQ(areaPixel(ParameterPanel, edge, previousRow), backgroundColor);
+            EXPECT_EQ(areaPixel(ParameterPanel, edge, previousRow), screen.backgroundColor);
         }
         previousRow = c.row;
     }
-    EXPECT_EQ(lastMarkerLevel, 1);
-    EXPECT_EQ(lastMarkerOffset, -100);
+    EXPECT_EQ(readoutBand.lastMarkerLevel, 1);
+    EXPECT_EQ(readoutBand.lastMarkerOffset, -100);
 }
 
 TEST(ReadoutsModelZero, TheTriggerLevelHasNoDashWithoutAPanel) {
@@ -113,10 +113,10 @@ TEST(ReadoutsModelZero, TheTriggerLevelHasNoDashWithoutAPanel) {
 
 TEST_F(ReadoutsTest, AValueKeepsElevenCharacters) {
     setReadoutValue(READOUT_HOLD_TIME, "123456789012345");
-    EXPECT_STREQ(readoutText[READOUT_HOLD_TIME], "12345678901");
-    EXPECT_EQ(readoutValues[READOUT_HOLD_TIME].text, readoutText[READOUT_HOLD_TIME]);
+    EXPECT_STREQ(readoutBand.text[READOUT_HOLD_TIME], "12345678901");
+    EXPECT_EQ(readoutBand.values[READOUT_HOLD_TIME].text, readoutBand.text[READOUT_HOLD_TIME]);
     setReadoutValue(READOUT_HOLD_TIME, "");
-    EXPECT_STREQ(readoutText[READOUT_HOLD_TIME], "");
+    EXPECT_STREQ(readoutBand.text[READOUT_HOLD_TIME], "");
 }
 
 TEST_F(ReadoutsTest, LabelTextsStandExactlyAsTheInstrumentShowsThem) {
@@ -143,34 +143,34 @@ TEST_F(ReadoutsTest, LabelTextsStandExactlyAsTheInstrumentShowsThem) {
     };
     for (const auto& c : cases) {
         c.show(c.value);
-        EXPECT_STREQ(readoutLabels[c.label].text, c.text) << c.value;
+        EXPECT_STREQ(readoutBand.labels[c.label].text, c.text) << c.value;
     }
     showDiskLog();
-    EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "Disk Log");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Disk Log");
     clearLogIndicator();
-    EXPECT_STREQ(readoutLabels[READOUT_DISK_LOG].text, "           ");
-    EXPECT_STREQ(readoutLabels[READOUT_TRIGGER_LEVEL].text, "Trig. Lev. % FS");
-    EXPECT_STREQ(readoutLabels[READOUT_HOLD_TIME].text, "Hold Time (ms)");
-    EXPECT_STREQ(readoutLabels[READOUT_VERT_POSITION].text, "Vert. Pos.");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "           ");
+    EXPECT_STREQ(readoutBand.labels[READOUT_TRIGGER_LEVEL].text, "Trig. Lev. % FS");
+    EXPECT_STREQ(readoutBand.labels[READOUT_HOLD_TIME].text, "Hold Time (ms)");
+    EXPECT_STREQ(readoutBand.labels[READOUT_VERT_POSITION].text, "Vert. Pos.");
 }
 
 TEST_F(ReadoutsTest, NumberReadoutsAreRightAlignedInFourPlaces) {
     showHoldTime(30);
-    EXPECT_STREQ(readoutText[READOUT_HOLD_TIME], "  30");
+    EXPECT_STREQ(readoutBand.text[READOUT_HOLD_TIME], "  30");
     showHoldTime(9990);
-    EXPECT_STREQ(readoutText[READOUT_HOLD_TIME], "9990");
+    EXPECT_STREQ(readoutBand.text[READOUT_HOLD_TIME], "9990");
     showVertPosition(-137);
-    EXPECT_STREQ(readoutText[READOUT_VERT_POSITION], "-137");
+    EXPECT_STREQ(readoutBand.text[READOUT_VERT_POSITION], "-137");
 }
 
 // Pixels of the marker's cell on readout row `row` that show the text colour.
 static int markerPixels(int row) {
-    const Viewport& v = viewports[ReadoutArea];
-    const TextStyle& s = textStyles[1];
-    const int x0 = v.left + textGrids[ReadoutArea].xMargin[1], y0 = v.top + row * s.cellHeight;
+    const Viewport& v = regions.viewports[ReadoutArea];
+    const TextStyle& s = regions.textStyles[1];
+    const int x0 = v.left + regions.textGrids[ReadoutArea].xMargin[1], y0 = v.top + row * s.cellHeight;
     int count = 0;
     for (int y = y0; y <= y0 + s.cellHeight + s.fillDrop; y++)
-        for (int x = x0; x <= x0 + selectionMarker.prevWidth; x++) count += screenPixel(x, y) == traceColor;
+        for (int x = x0; x <= x0 + readoutBand.selectionMarker.prevWidth; x++) count += screenPixel(x, y) == screen.traceColor;
     return count;
 }
 
@@ -180,19 +180,19 @@ TEST_F(ReadoutsTest, TheSelectionMarkerMovesAndGoesAwayBeyondTheReadouts) {
     showSelectionMarker(4);
     EXPECT_EQ(markerPixels(1), 0);
     EXPECT_GT(markerPixels(5), 0);
-    EXPECT_EQ(markerItem, 4);
+    EXPECT_EQ(readoutBand.markerItem, 4);
 
     showSelectionMarker(6);
-    EXPECT_EQ(markerItem, -1);
+    EXPECT_EQ(readoutBand.markerItem, -1);
     EXPECT_EQ(markerPixels(5), 0);
 
     // With no marker shown nothing is blanked first: only the new row changes.
     const std::vector<uint8_t> before = screenPixels();
     showSelectionMarker(2);
-    EXPECT_EQ(markerItem, 2);
-    EXPECT_EQ(selectionMarker.row, 3);
-    const int top = viewports[ReadoutArea].top + 3 * textStyles[1].cellHeight;
-    const int bottom = top + textStyles[1].cellHeight + textStyles[1].fillDrop;
+    EXPECT_EQ(readoutBand.markerItem, 2);
+    EXPECT_EQ(readoutBand.selectionMarker.row, 3);
+    const int top = regions.viewports[ReadoutArea].top + 3 * regions.textStyles[1].cellHeight;
+    const int bottom = top + regions.textStyles[1].cellHeight + regions.textStyles[1].fillDrop;
     const std::vector<ScreenPoint> changed = changedPixels(before, screenPixels());
     EXPECT_FALSE(changed.empty());
     for (const ScreenPoint& p : changed) {

@@ -22,14 +22,14 @@ protected:
 
     // Marks the four clock fields so that a following update shows which of them it drew.
     static void markClockFields() {
-        for (int field = READOUT_HOURS; field <= READOUT_DATE; field++) strcpy(readoutText[field], "--");
+        for (int field = READOUT_HOURS; field <= READOUT_DATE; field++) strcpy(readoutBand.text[field], "--");
     }
     // The fields drawn since the mark: 'h', 'm', 's' and 'd' in that order.
     static std::string drawnFields() {
         std::string drawn;
         const char names[] = "hmsd";
         for (int field = READOUT_HOURS; field <= READOUT_DATE; field++)
-            if (strcmp(readoutText[field], "--") != 0) drawn += names[field - READOUT_HOURS];
+            if (strcmp(readoutBand.text[field], "--") != 0) drawn += names[field - READOUT_HOURS];
         return drawn;
     }
 };
@@ -60,7 +60,7 @@ TEST_F(TimeStampTest, EachFieldIsDrawnOnlyWhenTheOneBelowItChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetTimeStamps();
+        resetToPowerOn(clockReadout);
         useVirtualClock(localSecondsOf(2026, 7, 4, 10, 15, 30));
         for (const ClockStep& step : c.steps) {
             if (step.hours >= 0)
@@ -79,13 +79,13 @@ TEST_F(TimeStampTest, EachFieldIsDrawnOnlyWhenTheOneBelowItChanged) {
 TEST_F(TimeStampTest, FieldsShowTwoDigitsWithTheColonsOfHoursAndMinutes) {
     setVirtualTimeOfDay(9, 7, 5, 0);
     updateTimeStamp();
-    EXPECT_STREQ(readoutText[READOUT_HOURS], "09:");
-    EXPECT_STREQ(readoutText[READOUT_MINUTES], "07:");
-    EXPECT_STREQ(readoutText[READOUT_SECONDS], "05");
-    EXPECT_STREQ(readoutText[READOUT_DATE], "07/04/2026");
-    EXPECT_EQ(lastHour, 9);
-    EXPECT_EQ(lastMinute, 7);
-    EXPECT_EQ(lastSecond, 5);
+    EXPECT_STREQ(readoutBand.text[READOUT_HOURS], "09:");
+    EXPECT_STREQ(readoutBand.text[READOUT_MINUTES], "07:");
+    EXPECT_STREQ(readoutBand.text[READOUT_SECONDS], "05");
+    EXPECT_STREQ(readoutBand.text[READOUT_DATE], "07/04/2026");
+    EXPECT_EQ(clockReadout.lastHour, 9);
+    EXPECT_EQ(clockReadout.lastMinute, 7);
+    EXPECT_EQ(clockReadout.lastSecond, 5);
 }
 
 TEST_F(TimeStampTest, ModelZeroHasNoClockAndKeepsTheInitialStamps) {
@@ -95,7 +95,7 @@ TEST_F(TimeStampTest, ModelZeroHasNoClockAndKeepsTheInitialStamps) {
     EXPECT_EQ(drawnFields(), "");
     EXPECT_STREQ(state.timeStampText, "00:00:00");
     EXPECT_STREQ(state.dateStampText, "00/00/0000");
-    EXPECT_EQ(lastSecond, 255);
+    EXPECT_EQ(clockReadout.lastSecond, 255);
 }
 
 }  // namespace

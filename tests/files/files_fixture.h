@@ -32,7 +32,6 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         std::filesystem::current_path(dir);
-        resetTimeStamps();
         samples.assign(state.bufferSize + 20u, 128);
         state.sampleBufferPtr = samples.data();
     }

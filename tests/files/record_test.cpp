@@ -63,7 +63,7 @@ TEST_F(RecordTest, RecordsFromKnownStatesMatchTheirGoldenBytes) {
              state.period = 0.00081f;
              strcpy(state.timeStampText, "12:34:56");
              strcpy(state.dateStampText, "07/04/2026");
-             for (int i = 0; i < 128; i++) spectrumValues[i] = -130.0f + 1.25f * static_cast<float>(i);
+             for (int i = 0; i < 128; i++) spectrumData.values[i] = -130.0f + 1.25f * static_cast<float>(i);
          },
          [](TextFile* f) { return writeSpectrumForm(f, 7); }},
         // A configuration record of the signal view: number 0 and no sample lines.
@@ -71,8 +71,7 @@ TEST_F(RecordTest, RecordsFromKnownStatesMatchTheirGoldenBytes) {
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.golden);
-        resetInstrumentState();
-        resetTimeStamps();
+        resetToPowerOn(state);
         state.sampleBufferPtr = samples.data();
         c.setUp(samples);
         EXPECT_EQ(writeFile("out.rec", c.write), 0);

@@ -57,9 +57,9 @@ protected:
 
     // Runs n more sweeps; the limit (a millisecond of program time a pass) only keeps a stall from hanging.
     void expectSweeps(uint32_t n) {
-        const uint32_t target = completedSweeps + n;
+        const uint32_t target = runStats.completedSweeps + n;
         runSweeps(target, 6000000);
-        EXPECT_EQ(completedSweeps, target) << "the sweeps stalled";
+        EXPECT_EQ(runStats.completedSweeps, target) << "the sweeps stalled";
     }
 };
 

@@ -77,9 +77,9 @@ TEST_F(ClockJumps, SweepsAndHoldsGoOnWhateverWayTheClockJumps) {
                 } else {
                     ASSERT_TRUE(runUntil([] { return state.acqState == ACQ_ACQUIRING && state.samplesSoFar > 200; }, patience));
                 }
-                const uint32_t sweeps = completedSweeps;
+                const uint32_t sweeps = runStats.completedSweeps;
                 jumpClock(jump);
-                ASSERT_TRUE(runUntil([sweeps] { return completedSweeps >= sweeps + 2; }, 2 * patience))
+                ASSERT_TRUE(runUntil([sweeps] { return runStats.completedSweeps >= sweeps + 2; }, 2 * patience))
                     << "no two sweeps after the jump";
                 EXPECT_TRUE(std::regex_match(state.timeStampText, std::regex(R"(\d\d:\d\d:\d\d)"))) << state.timeStampText;
                 EXPECT_TRUE(std::regex_match(state.dateStampText, std::regex(R"(\d\d/\d\d/\d{4})"))) << state.dateStampText;

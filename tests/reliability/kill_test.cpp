@@ -53,7 +53,7 @@ protected:
                 continue;
             }
             ASSERT_EQ(result, 0);
-            EXPECT_EQ(viewHeader.recordNumber, records[i].number);
+            EXPECT_EQ(logViewer.header.recordNumber, records[i].number);
             EXPECT_EQ(state.sweepSamples, records[i].samples);
         }
         closeViewFile();
