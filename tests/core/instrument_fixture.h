@@ -18,6 +18,7 @@
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "state/state.h"
+#include "support/headless.h"
 #include "support/run_program.h"
 
 class InstrumentTest : public ::testing::Test {
@@ -27,8 +28,7 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        useVirtualClock(0);
-        resetKeyboard();
+        startVirtualClockKeys();
         resetToPowerOn(screen);
         state.modelVariant = model;
         StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};

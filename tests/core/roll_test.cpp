@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/options.h"
 #include "state/state.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ protected:
     std::vector<uint8_t> buffer = std::vector<uint8_t>(17000 + 20, 0);
 
     void SetUp() override {
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
-        resetToPowerOn(screen);
-        state.modelVariant = MODEL_IP;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupParameterPanel();
         buildSampleToY(0);
         useVirtualClock(0);

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/options.h"
 #include "state/state.h"
+#include "support/headless.h"
 #include "support/run_program.h"
 
 namespace {
@@ -30,11 +31,8 @@ protected:
     PlatformOptions savedOptions = platformOptions;
 
     void SetUp() override {
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
-        state.modelVariant = MODEL_IP;
         for (CursorLine& line : cursors.lines) line.pos = -1;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupCursorPanel();
     }
 

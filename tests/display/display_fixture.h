@@ -13,15 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/options.h"
 #include "state/state.h"
-
-// Graphics start-up on a headless adapter ("vga", "ega" or "herc") for model variant `model`.
-inline void openDisplay(const char* adapter, int16_t model, int16_t blackBackground = 0) {
-    platformOptions.headless = true;
-    platformOptions.adapter = adapter;
-    state.modelVariant = model;
-    resetToPowerOn(screen);
-    startGraphics(blackBackground);
-}
+#include "support/headless.h"
 
 // The framebuffer as palette indices, row by row.
 inline std::vector<uint8_t> screenPixels() {

@@ -17,11 +17,12 @@
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"
+#include "display/timestamp.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "display/timestamp.h"
 #include "platform/options.h"
 #include "state/state.h"
+#include "support/headless.h"
 
 // Every test runs in a directory of its own, removed afterwards; nothing is written into the repository.
 class FilesTest : public ::testing::Test {
@@ -108,10 +109,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         savedOptions = platformOptions;
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
-        state.modelVariant = MODEL_IP;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupReadoutArea();
         setupParameterPanel();
     }

@@ -10,22 +10,12 @@
 #include "platform/keyqueue.h"
 #include "platform/process.h"
 #include "platform/textscreen.h"
+#include "support/headless.h"
 #include "support/run_program.h"
 
 namespace {
 
-class Keyboard : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetKeyboard();
-        useVirtualClock(0);
-    }
-    void TearDown() override {
-        resetKeyboard();
-        cancelRunEnd();
-        useRealClock();
-    }
-};
+class Keyboard : public VirtualClockKeys {};
 
 // Polls as the main loop does until a key is waiting; the number of polls it took.
 int pollsUntilKey(int limit = 100000) {

@@ -15,13 +15,14 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "ui/setupmenu.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/textscreen.h"
 #include "state/state.h"
+#include "support/headless.h"
 #include "support/run_program.h"
+#include "ui/setupmenu.h"
 
 namespace {
 
@@ -35,11 +36,8 @@ protected:
     fs::path savedDirectory = fs::current_path();
 
     void SetUp() override {
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
         resetKeyboard();
-        state.modelVariant = MODEL_IP;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupCursorPanel();
         setupReadoutArea();
         initSetupMenu();
