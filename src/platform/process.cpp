@@ -15,6 +15,7 @@ void (*handlers[EXIT_HANDLER_LIMIT])();
 int handlerCount;
 bool shutdownHookInstalled;
 bool inLibraryExit;     // the C library is running its own exit functions (main has returned)
+int failedRunStatus;    // the status a run that otherwise ends well ends with, 0 for none
 
 // Runs what is left to run; a nested call (from a handler) carries on with the handlers not yet run.
 void shutDown() {
@@ -48,7 +49,12 @@ int registerExitHandler(void (*fn)()) {
     return 0;
 }
 
+void markRunFailed(int status) {
+    if (status == 0 || failedRunStatus == 0) failedRunStatus = status;
+}
+
 void exitProgram(int status) {
+    if (status == 0) status = failedRunStatus;
     shutDown();
     // Leaving through exit() again while the library is already exiting is not allowed.
     if (inLibraryExit) _exit(status & 255);

@@ -7,7 +7,12 @@ constexpr int EXIT_HANDLER_LIMIT = 64;
 // keeps its first place. Returns 0, or -1 when EXIT_HANDLER_LIMIT handlers are registered already.
 int registerExitHandler(void (*fn)());
 
+// Marks the run as failed without stopping it: from then on exitProgram(0) ends the process with status instead.
+// The first mark counts; 0 clears it.
+void markRunFailed(int status);
+
 // Runs the exit handlers (each once; a handler that calls exitProgram again only changes the status, the
 // remaining handlers still run), flushes and closes every open text file, closes the window, restores the
-// terminal, and ends the process with status & 255. Returning from main does the same shutdown.
+// terminal, and ends the process with status & 255 (a run marked failed ends with
+// its mark in place of 0). Returning from main does the same shutdown.
 [[noreturn]] void exitProgram(int status);
