@@ -37,6 +37,7 @@ struct KeyScript {
 };
 
 constexpr uint32_t KEY_SCRIPT_MAX_WAIT_MS = 86400000;  // one day; a longer wait is refused
+constexpr size_t KEY_SCRIPT_MAX_BYTES = 1 << 20;       // 1 MiB; a longer script file is refused unread
 
 struct KeyScriptError {
     size_t offset;          // character offset (from 0) where the fault begins
