@@ -1,6 +1,7 @@
 // Exit handlers and the orderly end of the process: handlers, open files, window and terminal.
 #include "platform/process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -47,6 +48,10 @@ int registerExitHandler(void (*fn)()) {
     if (handlerCount == EXIT_HANDLER_LIMIT) return -1;
     handlers[handlerCount++] = fn;
     return 0;
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void markRunFailed(int status) {

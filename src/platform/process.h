@@ -7,6 +7,10 @@ constexpr int EXIT_HANDLER_LIMIT = 64;
 // keeps its first place. Returns 0, or -1 when EXIT_HANDLER_LIMIT handlers are registered already.
 int registerExitHandler(void (*fn)());
 
+// From now on a write to a pipe whose reader has gone fails (and is let go) instead of ending the process;
+// the commands the shell runs still get the signal for it.
+void ignoreBrokenPipes();
+
 // Marks the run as failed without stopping it: from then on exitProgram(0) ends the process with status instead.
 // The first mark counts; 0 clears it.
 void markRunFailed(int status);
