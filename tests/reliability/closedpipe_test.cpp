@@ -28,13 +28,7 @@ pid_t startIntoClosedPipe(const std::vector<std::string>& args, const std::strin
         dup2(open("/dev/null", O_RDONLY), 0);
         dup2(ends[1], 1);
         dup2(errorToo ? ends[1] : open("/dev/null", O_WRONLY), 2);
-        std::vector<std::string> copies(args);
-        std::string program = VANTIKO_BINARY;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        execProgram(args);
     }
     close(ends[0]);
     close(ends[1]);

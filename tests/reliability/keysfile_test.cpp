@@ -52,13 +52,7 @@ BoundedRun runBounded(const std::vector<std::string>& args, const std::string& d
         dup2(open(input.c_str(), O_RDONLY), 0);
         dup2(open("/dev/null", O_WRONLY), 1);
         dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        std::vector<std::string> copies(args);
-        std::string program = VANTIKO_BINARY;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        execProgram(args);
     }
     BoundedRun run;
     int raw = 0;
