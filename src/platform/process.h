@@ -20,3 +20,10 @@ void markRunFailed(int status);
 // terminal, and ends the process with status & 255 (a run marked failed ends with
 // its mark in place of 0). Returning from main does the same shutdown.
 [[noreturn]] void exitProgram(int status);
+
+// --- Test hook ------------------------------------------------------------------------------------------------
+
+// Called by exitProgram with the final status before anything else, in place of the shutdown and the end of the
+// process: a test that drives whole runs in its own process throws from it to leave the run. nullptr (the
+// default) ends the process as usual.
+void setExitHook(void (*hook)(int status));

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int PRESENT_INTERVAL_MS = 20;
 
+bool refusing;      // the test hook: no line is run
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -113,6 +115,7 @@ int runCommand(const std::string& command) {
 }  // namespace
 
 int runShellLine(const char* line) {
+    if (refusing) return -1;
     std::string command = trimmed(line);
     if (command.empty()) return 0;
     if (command == "cd") return changeDirectory("");
@@ -120,4 +123,8 @@ int runShellLine(const char* line) {
         return changeDirectory(trimmed(command.c_str() + 2));
     // The line goes to the shell exactly as typed, blanks and all.
     return runCommand(line);
+}
+
+void refuseShellLines(bool refuse) {
+    refusing = refuse;
 }

@@ -10,3 +10,8 @@
 // on the console and gives 1. A line of blanks only does nothing and gives 0. Returns the command's exit status
 // (128 + the signal number when a signal ended it), or -1 when it could not be run.
 int runShellLine(const char* line);
+
+// --- Test hook ------------------------------------------------------------------------------------------------
+
+// While set, runShellLine runs nothing, not even "cd", and returns -1 as for a line that could not be run.
+void refuseShellLines(bool refuse);

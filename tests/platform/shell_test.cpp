@@ -89,4 +89,22 @@ TEST_F(Shell, ACommandGetsTheSignalOfABrokenPipeThatTheProgramIgnores) {
     EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
+// The test hook of the whole-program fuzzing: no line runs, "cd" included.
+TEST_F(Shell, RefusedLinesRunNothing) {
+    std::string dir = makeTempDir();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    refuseShellLines(true);
+    EXPECT_EQ(runShellLine("touch made"), -1);
+    EXPECT_EQ(runShellLine("cd /"), -1);
+    refuseShellLines(false);
+    EXPECT_EQ(access("made", F_OK), -1);
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(dir.c_str(), resolved), nullptr);
+    EXPECT_EQ(currentDirectory(), resolved);
+    EXPECT_EQ(runShellLine("touch made"), 0);
+    EXPECT_EQ(access("made", F_OK), 0);
+    unlink("made");
+    rmdir(dir.c_str());
+}
+
 }  // namespace
