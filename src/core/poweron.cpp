@@ -17,6 +17,7 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
+#include "platform/process.h"
 #include "state/state.h"
 #include "ui/setupmenu.h"
 
@@ -39,4 +40,5 @@ void resetPowerOnState() {
     resetToPowerOn(setupMenu);
     resetToPowerOn(mainLoop);
     resetToPowerOn(runStats);
+    cancelRunEnd();
 }

@@ -16,9 +16,10 @@ struct ConfigFiles {
 
 extern ConfigFiles configFiles;
 
-// Saves the settings as configFiles.saveName = name with its extension replaced by ".CFG" (replacing an existing
-// file, matched without regard to case). 0 when written; -1 for an empty name or one of 80 characters or
-// more (nothing written), or when the file cannot be created or written.
+// Saves the settings as configFiles.saveName = name with its extension replaced by ".CFG" (replacing an
+// existing file, matched without regard to case, once the new one is complete). 0 when written; -1 for an empty
+// name or one of 80 characters or more (nothing written), or when the file cannot be created or written, or the
+// name is something other than a regular file (left as it was in each case).
 int16_t saveConfiguration(const char* name);
 
 // Opens configFiles.loadName = name with ".CFG" for reading (matched without regard to case). nullptr when the name
