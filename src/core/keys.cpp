@@ -16,7 +16,6 @@
 #include "display/panel.h"
 #include "display/readouts.h"
 #include "display/screen.h"
-#include "display/spectrumdisplay.h"
 #include "display/trace.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"

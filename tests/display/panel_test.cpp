@@ -148,7 +148,7 @@ TEST_F(PanelTest, StatusIsDrawnOnlyWhenItChanges) {
     EXPECT_FALSE(changedPixels(spoilt, screenPixels()).empty());
     EXPECT_STREQ(parameterPanel.values[PANEL_STATUS_FIELD].text, "Calc.");
 
-    EXPECT_EQ(showStatus(8), -1);
+    EXPECT_EQ(showStatus(STATUS_COUNT), -1);
     EXPECT_EQ(showStatus(-1), -1);
     EXPECT_EQ(parameterPanel.statusIndex, STATUS_CALC);
 }
