@@ -15,7 +15,6 @@
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readouts.h"
-#include "display/screen.h"
 #include "display/trace.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
@@ -242,10 +241,7 @@ void adjustTimeScale(int16_t d) {
     state.settingsChanged = 1;
     deviceSetTimeBase(state.timeScale);
     updatePanelValues();
-    if (state.spectrumMode)
-        state.spectrumFrameDirty = 1;
-    else
-        drawGraticule();
+    clearTraceAreaForView();
     restartAverage();
     resetCounters();
 }

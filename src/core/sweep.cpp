@@ -17,6 +17,13 @@ void clearTraceForNewSweep() {
     resetCounters();
 }
 
+void clearTraceAreaForView() {
+    if (state.spectrumMode)
+        state.spectrumFrameDirty = 1;
+    else
+        drawGraticule();
+}
+
 void stopLogging() {
     state.loggingOn = 0;
     closeLogFile();

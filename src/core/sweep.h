@@ -11,6 +11,10 @@ void resetCounters();
 // (REDRAW_TRACE_ERASED) and the counters start again at 0.
 void clearTraceForNewSweep();
 
+// Clears the trace area for the view shown: the spectrum view's frame is drawn again with its next curve, the
+// signal view's graticule at once.
+void clearTraceAreaForView();
+
 // Turns logging off: the log is closed and the disk-log indicator blanked.
 void stopLogging();
 

@@ -69,10 +69,7 @@ void leaveViewMode() {
     showCoupling(state.couplingMode);
     redrawReadoutArea();
 
-    if (state.spectrumMode)
-        state.spectrumFrameDirty = 1;
-    else
-        drawGraticule();
+    clearTraceAreaForView();
     // The display stays paused on leaving until space is pressed.
     showStatus(STATUS_PAUSE);
     redrawParameterPanel();

@@ -132,6 +132,10 @@ struct ViewModeSave {
     char footer[FOOTER_SIZE] = {};
 };
 
+// Keeps the settings that log view mode overwrites in state.viewModeSave, and gives them back on leaving it.
+void saveViewModeSettings();
+void restoreViewModeSettings();
+
 struct InstrumentState {
     // --- Acquisition settings: carried in sweep records and configuration files
     int16_t timeScale = 9;          // index into timePerDivision, 0..maxTimeScale; 9 is 100 ms/div
@@ -253,6 +257,3 @@ int16_t computeWindowStart();       // (viewLocation * 50) / timeDivisor
 uint8_t* sampleWindow();            // the displayed window of SampleBuffer: sampleBufferPtr + windowStart
 bool isFastTimeScale();             // timeScale >= fastTimeScaleMin
 
-// Keeps the settings that log view mode overwrites in viewModeSave, and gives them back on leaving it.
-void saveViewModeSettings();
-void restoreViewModeSettings();
