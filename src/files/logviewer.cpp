@@ -11,6 +11,7 @@
 #include "display/readoutarea.h"
 #include "display/readouts.h"
 #include "display/trace.h"
+#include "files/timestamp.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
 
@@ -124,6 +125,7 @@ static int16_t readHeaderFrom(TextFile* file) {
     showTimePair(8, header.timeText, 3);
     showTimePair(9, header.timeText, 6);
     setReadoutValue(10, header.dateText);
+    forgetShownTime();   // the live clock draws all four fields again at its next update
 
     // Trigger and coupling are shown as the record has them but stay the instrument's own.
     showTriggerMode(header.triggerMode);
