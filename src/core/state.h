@@ -56,6 +56,13 @@ struct ViewModeSave {
     float offsetVoltage = 0.0f;
     char title[TITLE_SIZE] = {};
     char footer[FOOTER_SIZE] = {};
+    // The live measurements, shown again on leaving in place of the last record's.
+    float vMedian = 0.0f;
+    float vRms = 0.0f;
+    float vPeak = 0.0f;
+    float vMin = 0.0f;
+    float frequency = 0.0f;
+    float period = 0.0f;
 };
 
 struct InstrumentState {

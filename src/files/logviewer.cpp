@@ -7,6 +7,7 @@
 
 #include "analysis/spectrum.h"
 #include "core/state.h"
+#include "display/measuredisplay.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
@@ -154,6 +155,8 @@ int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
     state.vRms = viewHeader.vRms;
     state.frequency = viewHeader.frequency;
     state.period = viewHeader.period;
+    // The measurement display shows the record's own values beside its trace, not the last live sweep's.
+    if (state.measurementsOff == 0) showMeasurements();
 
     // Lines beyond the destination are read and dropped, never stored past its end.
     if (viewHeader.kind == SPECTRUM_KIND) {
