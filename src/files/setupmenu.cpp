@@ -210,7 +210,7 @@ static void acceptDelay(const char* text) {
     float samples = seconds / sampleInterval[state.timeScale];
     // Tested before the conversion, so that no text can give an integer out of range.
     if (!(samples >= 1.0f && samples < 65535.0f)) return;
-    state.triggerDelay = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(samples)));
+    state.triggerDelay = static_cast<uint16_t>(static_cast<int32_t>(samples));
     copyText(delayText, sizeof delayText, text);
 }
 
