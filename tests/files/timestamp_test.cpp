@@ -1,11 +1,14 @@
 // Time stamps: the cascade from seconds to the date with a controlled clock, the two-digit texts, and no
 // clock at all on model 0.
 #include <cstring>
+#include <filesystem>
+#include <regex>
 
 #include "display/readouts.h"
 #include "files/files_fixture.h"
 #include "files/timestamp.h"
 #include "platform/clock.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -94,6 +97,7 @@ TEST_F(TimeStampTest, StampsAndClockAreTrueAfterAnyPauseAndAfterTheClockIsSet) {
         {"set forward", 0, localSecondsOf(2038, 1, 19, 3, 14, 7), "hmsd", "03:14:07", "01/19/2038"},
         {"set back, same time of day", 0, localSecondsOf(2023, 1, 1, 22, 30, 5), "d", "22:30:05", "01/01/2023"},
         {"past the last year", 0, localSecondsOf(10000, 1, 1, 0, 0, 3), "hmsd", "23:59:59", "12/31/9999"},
+        {"past a 16-bit year", 0, localSecondsOf(70000, 1, 1, 0, 0, 3), "hmsd", "23:59:59", "12/31/9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +167,25 @@ TEST_F(TimeStampTest, ModelZeroHasNoClockAndKeepsTheInitialStamps) {
     EXPECT_STREQ(timeStampText, "00:00:00");
     EXPECT_STREQ(dateStampText, "00/00/0000");
     EXPECT_EQ(lastSecond, 255);
+}
+
+// The program run from the last seconds of the year 9999 into the next: no record says 01/01/1000.
+TEST(TimeStampRun, RecordsPastTheLastYearTheDateCanShowCarryItsLastSecond) {
+    const std::string dir = makeTempDir();
+    ProgramRun run = runProgram(
+        {"--headless", "--virtual-clock=9999-12-31T23:59:50", "-LRUN.LOG", "--keys=1L<wait 14000>L<Esc>"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = readFile(dir + "/RUN.LOG");
+    static const std::regex stamp(R"(\r\n (\d\d:\d\d:\d\d),  (\S+)   Time, Date \r\n)");
+    std::vector<std::string> times;
+    for (std::sregex_iterator m(log.begin(), log.end(), stamp), end; m != end; ++m) {
+        EXPECT_EQ((*m)[2].str(), "12/31/9999");
+        times.push_back((*m)[1].str());
+    }
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_LT(times.front(), "23:59:59") << "the first records are from before midnight";
+    EXPECT_EQ(times.back(), "23:59:59");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
