@@ -138,6 +138,13 @@ TEST_F(LogWriterTest, ALinkUnderTheNextNumberIsLeftAsItIsAndSoIsItsTarget) {
         }
         EXPECT_EQ(headersOf("SYM.001").size(), 1u);
     }
+
+    // A single log is the file the user named, link or not: it is appended to through the link.
+    writeBytes("target.log", "");
+    std::filesystem::create_symlink("target.log", "RUN.LOG");
+    logRecords("RUN.LOG", 2);
+    EXPECT_TRUE(std::filesystem::is_symlink("RUN.LOG"));
+    EXPECT_EQ(headersOf("target.log").size(), 2u);
 }
 
 TEST_F(LogWriterTest, WithEveryNumberTakenNothingIsWrittenOrReplaced) {
