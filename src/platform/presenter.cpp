@@ -19,6 +19,7 @@
 #include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
+#include "platform/windowsystem.h"
 
 namespace {
 
@@ -181,6 +182,15 @@ void pumpEvents() {
     }
 }
 
+// Waits up to the given milliseconds for an event; true when one came (it waits in SDL's queue or on the
+// display connection). On X the wait is on the connection itself, never SDL's, which would wake itself by an
+// event sent to the window over a second connection that may arrive after the window is destroyed.
+bool waitForEvent(int milliseconds) {
+    if (!onXDisplay()) return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || waitForDisplayInput(milliseconds);
+}
+
 int failOpen(const char* what) {
     std::fprintf(stderr, "vantiko: no window, %s: %s\n", what, SDL_GetError());
     closePresenter();
@@ -222,6 +232,7 @@ int openPresenter() {
                               monitorHeight(screenWidth) * scale, flags);
     if (window == nullptr) return failOpen("the window cannot be created");
     SDL_SetWindowMinimumSize(window, screenWidth / 2, monitorHeight(screenWidth) / 2);
+    attachWindowSystem(window);
 
     phosphor = std::strcmp(platformOptions.adapter, "herc") == 0 ? phosphorColor(platformOptions.phosphor) : 0;
     ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -270,7 +281,7 @@ void waitForPresenter(uint32_t microseconds) {
         }
         // The wait on events counts in whole milliseconds; a shorter one is slept.
         bool event = false;
-        if (microseconds >= 1000) event = SDL_WaitEventTimeout(nullptr, static_cast<int>(microseconds / 1000)) == 1;
+        if (microseconds >= 1000) event = waitForEvent(static_cast<int>(microseconds / 1000));
         if (event) {
             lastPump = SDL_GetPerformanceCounter();
             pumpEvents();
@@ -293,6 +304,7 @@ void setPresenterTitle(const char* title) {
 void closePresenter() {
     SDL_Window* oldWindow = window;
     window = nullptr;
+    detachWindowSystem();
     if (insideSdl) return;   // the display is lost and the process is ending: leave the connection alone
     insideSdl = true;
     if (oldWindow != nullptr) SDL_DestroyWindow(oldWindow);
