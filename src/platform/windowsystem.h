@@ -1,5 +1,5 @@
 // What the presenter needs of the X window system beneath SDL and SDL does not give: a wait on the display
-// connection itself (for the presenter alone).
+// connection itself, and whether a window manager carries out full-screen requests (for the presenter alone).
 #pragma once
 
 #include <SDL.h>
@@ -18,3 +18,7 @@ bool onXDisplay();
 // still on its way when the window is destroyed at quitting makes the X library end the process with status 1.
 // Returns true when the connection has something to read; false when the time ran out. Only on an X display.
 bool waitForDisplayInput(int milliseconds);
+
+// True when a window manager runs that follows the standard full-screen request; false on an X display without
+// one, where the presenter fills the display with the window itself. True where the window is not on X.
+bool windowManagerDoesFullscreen();

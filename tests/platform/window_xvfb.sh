@@ -95,19 +95,42 @@ waitForScreen 640x480
 press space
 eventually "the window does not show the screen" showsScreen 640x480 1
 
-# A larger window shows the screen at the largest whole scale that fits, centred on black.
-resizedShowsCentred() {
+# True when the window, of size $1, shows a fresh screenshot stretched to $4 x $5 at ($2, $3) on black.
+showsCentred() {
     screenshot
-    capture resized.png || return 1
-    why="the resized window is $(imageSize resized.png)"
-    [ "$(imageSize resized.png)" = "1000x900" ] || return 1
-    convert resized.png -crop 640x480+180+210 +repage centre.png
-    alike centre.png "$shot" 1 || return 1
+    capture window.png || return 1
+    why="the window is $(imageSize window.png)"
+    [ "$(imageSize window.png)" = "$1" ] || return 1
+    convert window.png -crop "$4x$5+$2+$3" +repage centre.png
+    convert "$shot" -filter point -resize "$4x$5!" expected.png
+    alike centre.png expected.png 1 || return 1
     why="the border around the centred screen is not black"
-    [ "$(convert resized.png -fill black -draw 'rectangle 180,210 819,689' -format '%[max]' info:)" = "0" ]
+    [ "$(convert window.png -fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))" \
+        -format '%[max]' info:)" = "0" ]
 }
+
+windowPlace() {
+    xdotool getwindowgeometry "$window" | awk '/Position:/ {p = $2} /Geometry:/ {g = $2} END {print p " " g}'
+}
+
+placeIs() {
+    why="it is at $(windowPlace)"
+    [ "$(windowPlace)" = "$1" ]
+}
+
+# Alt+Enter fills the display, twice the screen's size centred on black, and gives the window back its place,
+# size and picture, although no window manager runs here to carry out full screen.
+place=$(windowPlace)
+press alt+Return
+eventually "full screen does not cover the display" placeIs "0,0 1600x1200"
+eventually "full screen does not show the screen centred" showsCentred 1600x1200 160 120 1280 960
+press alt+Return
+eventually "the window did not come back to $place" placeIs "$place"
+eventually "the window does not show the screen after full screen" showsScreen 640x480 1
+
+# A larger window shows the screen at the largest whole scale that fits, centred on black.
 xdotool windowmove "$window" 0 0 windowsize "$window" 1000 900
-eventually "the resized window does not show the screen centred" resizedShowsCentred
+eventually "the resized window does not show the screen centred" showsCentred 1000x900 180 210 640 480
 quitProgram
 cd ..
 
