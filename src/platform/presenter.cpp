@@ -263,6 +263,7 @@ int openPresenter() {
     if (window == nullptr) return failOpen("the window cannot be created");
     SDL_SetWindowMinimumSize(window, screenWidth / 2, monitorHeight(screenWidth) / 2);
     attachWindowSystem(window);
+    // Opened in full screen with no window manager to make it so: SDL's flag goes, the presenter fills the display.
     if (platformOptions.fullscreen && !windowManagerDoesFullscreen()) {
         SDL_SetWindowFullscreen(window, 0);
         fillDisplay();

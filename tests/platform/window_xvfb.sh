@@ -172,4 +172,19 @@ eventually "the window does not show the screen in the phosphor's colour" greenS
 quitProgram
 cd ..
 
+# --- Full screen from the start, and the window it leaves at the size it would have opened at -----------------
+
+mkdir -p full && cd full || exit 1
+startProgram --adapter=ega --scale=1 --fullscreen
+eventually "--fullscreen does not cover the display" placeIs "0,0 1600x1200"
+screenshot
+eventually "full screen does not show the console" showsPlaced "$shot" 80 60 1440 1080
+press alt+Return
+eventually "the window did not leave full screen centred at scale 1" placeIs "480,360 640x480"
+eventually "the window does not show the console after full screen" showsPlaced "$shot" 0 0 640 480
+press 0
+waitForScreen 640x350
+quitProgram
+cd ..
+
 echo "passed"
