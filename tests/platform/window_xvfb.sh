@@ -81,20 +81,6 @@ showsScreen() {
     alike graphics.png expected.png "$2"
 }
 
-# --- A colour monitor at one to one: 640x480 square pixels, the 720-dot text console squeezed to 4:3 ----------
-
-mkdir -p vga && cd vga || exit 1
-startProgram --scale=1
-[ "$(windowSize)" = "640x480" ] || fail "vga at scale 1 opened a $(windowSize) window"
-waitForTitle "vantiko"
-screenshot
-eventually "the window does not show the console" showsPlaced "$shot" 0 0 640 480
-press 1
-waitForTitle "VANTIKO Ip"
-waitForScreen 640x480
-press space
-eventually "the window does not show the screen" showsScreen 640x480 1
-
 # True when the window, of size $1, shows a fresh screenshot stretched to $4 x $5 at ($2, $3) on black.
 showsCentred() {
     screenshot
@@ -117,6 +103,20 @@ placeIs() {
     why="it is at $(windowPlace)"
     [ "$(windowPlace)" = "$1" ]
 }
+
+# --- A colour monitor at one to one: 640x480 square pixels, the 720-dot text console squeezed to 4:3 ----------
+
+mkdir -p vga && cd vga || exit 1
+startProgram --scale=1
+[ "$(windowSize)" = "640x480" ] || fail "vga at scale 1 opened a $(windowSize) window"
+waitForTitle "vantiko"
+screenshot
+eventually "the window does not show the console" showsPlaced "$shot" 0 0 640 480
+press 1
+waitForTitle "VANTIKO Ip"
+waitForScreen 640x480
+press space
+eventually "the window does not show the screen" showsScreen 640x480 1
 
 # Alt+Enter fills the display, twice the screen's size centred on black, and gives the window back its place,
 # size and picture, although no window manager runs here to carry out full screen.
