@@ -89,7 +89,10 @@ void readFastSweep() {
     } else {
         // Measurements see the samples as acquired, before any interpolation stretches the window.
         if (!state.measurementsOff) measureSweep();
-        if (state.dspMode >= DSP_X2 && state.dspMode <= DSP_X16) applyDspMode(sampleWindow(), state.dspMode);
+        if (state.dspMode >= DSP_X2 && state.dspMode <= DSP_X16) {
+            holdSweepTail(sampleWindow(), state.samplesThisCall - state.windowStart, state.dspMode);
+            applyDspMode(sampleWindow(), state.dspMode);
+        }
         redrawWholeTrace(state.samplesThisCall);
         state.samplesSoFar += state.samplesThisCall;
         if (!state.measurementsOff) {

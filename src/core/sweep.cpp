@@ -32,6 +32,8 @@ void stopLogging() {
 
 void noteLogResult(int16_t result) {
     static bool failing = false;
+    // A numbered log with every number taken has nowhere left to write: logging stops, and says why.
+    if (result == LOG_NO_NUMBER) stopLogging();
     if (result < 0) {
         setReadoutLabel(READOUT_DISK_LOG, "Log Fail");
         failing = true;

@@ -4,6 +4,7 @@
 
 #include "core/sweep.h"
 #include "display/cursors.h"
+#include "display/measuredisplay.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
@@ -68,6 +69,7 @@ void leaveViewMode() {
     showVoltsPerDiv(state.voltScale);
     showCoupling(state.couplingMode);
     redrawReadoutArea();
+    if (state.measurementsOff == 0) showMeasurements();
 
     clearTraceAreaForView();
     // The display stays paused on leaving until space is pressed.

@@ -49,6 +49,12 @@ static void copyViewModeSettings(To& to, const From& from) {
     to.offsetVoltage = from.offsetVoltage;
     std::memcpy(to.title, from.title, sizeof to.title);
     std::memcpy(to.footer, from.footer, sizeof to.footer);
+    to.vMedian = from.vMedian;
+    to.vRms = from.vRms;
+    to.vPeak = from.vPeak;
+    to.vMin = from.vMin;
+    to.frequency = from.frequency;
+    to.period = from.period;
 }
 
 void saveViewModeSettings() {

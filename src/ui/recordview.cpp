@@ -3,22 +3,31 @@
 
 #include <cstring>
 
+#include "display/measuredisplay.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
+#include "display/timestamp.h"
 #include "display/trace.h"
 #include "files/logviewer.h"
 #include "state/state.h"
 
+// A whole record just read: its header, and the measurements it carries beside its trace in place of the last
+// live sweep's.
+static void showRecord(const RecordHeader& header) {
+    showRecordHeader(header);
+    if (state.measurementsOff == 0) showMeasurements();
+}
+
 int16_t readViewRecord(int16_t number, uint8_t* buffer) {
     int16_t result = loadViewRecord(number, buffer);
-    if (result >= 0) showRecordHeader(logViewer.header);
+    if (result >= 0) showRecord(logViewer.header);
     return result;
 }
 
 int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
     int16_t result = loadRecordFrom(file, buffer);
-    if (result >= 0) showRecordHeader(logViewer.header);
+    if (result >= 0) showRecord(logViewer.header);
     return result;
 }
 
@@ -44,6 +53,7 @@ void showRecordHeader(const RecordHeader& header) {
     showTimePair(READOUT_MINUTES, header.timeText, 3);
     showTimePair(READOUT_SECONDS, header.timeText, 6);
     setReadoutValue(READOUT_DATE, header.dateText);
+    forgetShownTime();   // the live clock draws all four fields again at its next update
 
     // Trigger and coupling are shown as the record has them but stay the instrument's own.
     showTriggerMode(header.triggerMode);
