@@ -19,6 +19,7 @@ int16_t readRecordFrom(TextFile* file, uint8_t* buffer);
 int16_t readRecordHeader();
 
 // Shows a record just read: the readout band drawn again with its title and footer, the record's own time and
-// date in the clock fields (the live clock draws them all again at its next update), its trigger, time and volt scales and coupling on the readouts (they stay the
-// instrument's own), the vertical position with the row table rebuilt, and the parameter panel's values.
+// date in the clock fields (the live clock draws them all again at its next update), its trigger, time and volt
+// scales and coupling on the readouts (they stay the instrument's own), the vertical position with the row
+// table rebuilt, and the parameter panel's values.
 void showRecordHeader(const RecordHeader& header);
