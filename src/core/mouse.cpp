@@ -4,19 +4,18 @@
 #include <cstdlib>
 
 #include "core/keys.h"
-#include "core/state.h"
 #include "display/pointing.h"
+#include "state/state.h"
+
+MouseState mouse;
 
 namespace {
 
 constexpr int16_t RIGHT_STEP = -1;      // what Right gives: one step up
 constexpr int16_t PAGE_DOWN_STEP = -10; // what Page Down gives: ten steps up
 
-// The cursor item a drag holds, from the drag's first move until the button goes down again.
-int16_t draggedItem = -1;
-
 void click(const PointerEvent& event) {
-    draggedItem = -1;
+    mouse.draggedItem = -1;
     int16_t item = itemAtPoint(event.x, event.y);
     if (item >= 0 && item != state.selectedItem) selectItem(item);
 }
@@ -30,11 +29,11 @@ void turnWheel(const PointerEvent& event) {
 }
 
 void drag(const PointerEvent& event) {
-    if (state.modelVariant != 1) return;
-    if (event.first) draggedItem = cursorItemNear(event.x, event.y);
-    if (draggedItem < 0) return;
-    if (state.selectedItem != draggedItem) selectItem(draggedItem);
-    adjustSelectedItem(cursorStepTo(draggedItem, event.x2, event.y2));
+    if (state.modelVariant != MODEL_IP) return;
+    if (event.first) mouse.draggedItem = cursorItemNear(event.x, event.y);
+    if (mouse.draggedItem < 0) return;
+    if (state.selectedItem != mouse.draggedItem) selectItem(mouse.draggedItem);
+    adjustSelectedItem(cursorStepTo(mouse.draggedItem, event.x2, event.y2));
 }
 
 }  // namespace

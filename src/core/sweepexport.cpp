@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "analysis/spectrum.h"
-#include "core/state.h"
 #include "display/notice.h"
 #include "files/csvsweep.h"
 #include "files/logviewer.h"
 #include "files/record.h"
-#include "files/timestamp.h"
 #include "platform/filekind.h"
 #include "platform/notices.h"
 #include "platform/numberedname.h"
 #include "platform/stdstreams.h"
-#include "platform/wholefile.h"
+#include "platform/textfile.h"
+#include "state/state.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ namespace {
 int32_t signalCount() {
     int32_t count = state.sweepSamples < 0 ? 0 : state.sweepSamples;
     if (count > state.bufferSize) count = state.bufferSize;
-    bool drawing = state.viewMode == 0 && state.acqState == 0 && !isFastTimeScale();
+    bool drawing = state.viewMode == 0 && state.acqState == ACQ_ACQUIRING && !isFastTimeScale();
     if (drawing && state.samplesSoFar < count) count = state.samplesSoFar;
     return count;
 }
@@ -47,18 +46,18 @@ int16_t saveScreenSweep() {
     const bool viewing = state.viewMode == 1;
     std::vector<double> values;
     CsvSweep sweep{.kind = state.spectrumMode == 1 ? SPECTRUM_KIND : SIGNAL_KIND,
-                   .recordNumber = viewing ? static_cast<uint16_t>(viewHeader.recordNumber) : uint16_t{0},
-                   .date = viewing ? viewHeader.dateText : dateStampText,
-                   .time = viewing ? viewHeader.timeText : timeStampText,
+                   .recordNumber = viewing ? static_cast<uint16_t>(logViewer.header.recordNumber) : uint16_t{0},
+                   .date = viewing ? logViewer.header.dateText : state.dateStampText,
+                   .time = viewing ? logViewer.header.timeText : state.timeStampText,
                    .timeScale = state.timeScale,
                    .count = 0,
                    .values = nullptr};
     if (sweep.kind == SPECTRUM_KIND) {
-        values.assign(spectrumValues, spectrumValues + SPECTRUM_RECORD_POINTS);
+        values.assign(spectrumData.values, spectrumData.values + SPECTRUM_RECORD_POINTS);
     } else if (state.sampleBufferPtr != nullptr) {
         // A viewed record's samples were made from volts at the record's own scale.
         int16_t vs = state.voltScale < 0 ? 0 : state.voltScale >= VOLT_SCALE_COUNT ? VOLT_SCALE_COUNT - 1 : state.voltScale;
-        int32_t mvPerDiv = viewing ? viewHeader.voltsPerDivMv : voltsPerDivision[vs];
+        int32_t mvPerDiv = viewing ? logViewer.header.voltsPerDivMv : voltsPerDivision[vs];
         for (int32_t i = 0; i < signalCount(); i++) values.push_back(voltsFromSample(state.sampleBufferPtr[i], mvPerDiv));
     }
     sweep.count = static_cast<int32_t>(values.size());

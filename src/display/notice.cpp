@@ -3,38 +3,34 @@
 
 #include <cstdio>
 
-#include "core/state.h"
 #include "display/readouts.h"
 #include "platform/clock.h"
 #include "platform/notices.h"
+#include "state/state.h"
+
+FooterNotice footerNotice;
 
 namespace {
 
-constexpr int FOOTER_FIELD = 11;
-
-char noticeText[NOTICE_SIZE];
-bool shown = false;
-uint64_t shownUntilMs = 0;
-
 void drawFooterField() {
-    drawTextField(ReadoutArea, readoutValues[FOOTER_FIELD]);
+    drawTextField(ReadoutArea, readoutBand.values[READOUT_FOOTER]);
 }
 
 }  // namespace
 
 void showNotice(const char* text) {
-    std::snprintf(noticeText, sizeof noticeText, "%s", text);
-    readoutValues[FOOTER_FIELD].text = noticeText;
+    std::snprintf(footerNotice.text, sizeof footerNotice.text, "%s", text);
+    readoutBand.values[READOUT_FOOTER].text = footerNotice.text;
     drawFooterField();
-    shown = true;
-    shownUntilMs = programTimeMs() + NOTICE_SHOWN_MS;
+    footerNotice.shown = true;
+    footerNotice.shownUntilMs = programTimeMs() + NOTICE_SHOWN_MS;
 }
 
 void serviceNotice() {
     char text[NOTICE_SIZE];
     if (takeNotice(text, sizeof text)) showNotice(text);
-    if (!shown || programTimeMs() < shownUntilMs) return;
-    shown = false;
-    readoutValues[FOOTER_FIELD].text = state.footer;
+    if (!footerNotice.shown || programTimeMs() < footerNotice.shownUntilMs) return;
+    footerNotice.shown = false;
+    readoutBand.values[READOUT_FOOTER].text = state.footer;
     drawFooterField();
 }

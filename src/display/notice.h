@@ -4,7 +4,18 @@
 
 #include <cstdint>
 
+#include "platform/notices.h"
+
 constexpr uint64_t NOTICE_SHOWN_MS = 2000;
+
+// The notice shown on the footer line, if any.
+struct FooterNotice {
+    char text[NOTICE_SIZE] = {};
+    bool shown = false;             // the footer field shows text until shownUntilMs of program time
+    uint64_t shownUntilMs = 0;
+};
+
+extern FooterNotice footerNotice;
 
 // Shows text on the footer line (cut to the notice's size) from now for NOTICE_SHOWN_MS.
 void showNotice(const char* text);

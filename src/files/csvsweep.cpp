@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/state.h"
+#include "state/state.h"
 #include "files/record.h"
 
 namespace {

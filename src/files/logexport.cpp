@@ -16,7 +16,6 @@
 #include "platform/options.h"
 #include "platform/stdstreams.h"
 #include "platform/textfile.h"
-#include "platform/wholefile.h"
 
 namespace {
 
@@ -31,6 +30,12 @@ __attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     writeStandardError(text);
+}
+
+// Why an open or a write that began with errno 0 failed: the file operations refuse anything but a regular
+// file without a system error of their own.
+const char* failureReason() {
+    return errno != 0 ? std::strerror(errno) : "not a regular file";
 }
 
 // Where the next record begins: the position of the next line that begins with 'S', or -1 at the end.
@@ -156,7 +161,7 @@ int exportLogFile(const char* path, std::string* csv, char* lastKind) {
     errno = 0;
     TextFile* file = openTextFile(path, "r");
     if (file == nullptr) {
-        complain("vantiko: %s: cannot be read: %s\n", path, errno != 0 ? std::strerror(errno) : "not a regular file");
+        complain("vantiko: %s: cannot be read: %s\n", path, failureReason());
         return -1;
     }
     int exported = 0;
@@ -201,8 +206,9 @@ int runLogExport(int argc, char** argv) {
         writeStandardOutput(csv.c_str());
         return EXPORTED;
     }
+    errno = 0;
     if (writeWholeFile(output, csv.data(), csv.size()) != 0) {
-        complain("vantiko: %s: cannot be written: %s; nothing exported\n", output, std::strerror(errno));
+        complain("vantiko: %s: cannot be written: %s; nothing exported\n", output, failureReason());
         return NOTHING_EXPORTED;
     }
     return EXPORTED;

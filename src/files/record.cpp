@@ -13,11 +13,10 @@
 
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
-#include "core/state.h"
-#include "files/timestamp.h"
 #include "platform/dirsearch.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
 // ---------------------------------------------------------------------------------------------
 // Writing a record
@@ -94,9 +93,9 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
                  static_cast<int>(recordNumber), static_cast<unsigned>(static_cast<uint16_t>(state.sweepSamples)),
                  static_cast<long>(s.mvPerDiv), second));
     if (spectrumLines)
-        w(filePrintf(file, " %s,  %s  Time, Date\n", timeStampText, dateStampText));
+        w(filePrintf(file, " %s,  %s  Time, Date\n", state.timeStampText, state.dateStampText));
     else
-        w(filePrintf(file, " %s,  %s   Time, Date \n", timeStampText, dateStampText));
+        w(filePrintf(file, " %s,  %s   Time, Date \n", state.timeStampText, state.dateStampText));
     w(filePrintf(file, " %5d, trigger mode #\n", static_cast<int>(state.triggerMode)));
     w(filePrintf(file, " %5d, trigger level \n", static_cast<int>(state.triggerLevel)));
     w(filePrintf(file, " %5d, time scale #\n", static_cast<int>(state.timeScale)));
@@ -107,7 +106,9 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
         w(filePuts(file, " 128, # sample pts\n"));
     else
         w(filePrintf(file, " %5d, # samples in sweep \n", static_cast<int>(state.sweepSamples)));
-    w(filePrintf(file, " %5d, delay time in ms \n", static_cast<int>(state.triggerDelay)));
+    // Printed as the signed 16 bits the format has always carried (40000 as -25536); the readers take such a
+    // number back as the same 16 bits.
+    w(filePrintf(file, " %5d, delay time in ms \n", static_cast<int>(static_cast<int16_t>(state.triggerDelay))));
     w(filePrintf(file, " %8.4f, Vmedian\n", static_cast<double>(state.vMedian)));
     w(filePrintf(file, " %8.4f, Vpk\n", static_cast<double>(state.vPeak)));
     w(filePrintf(file, " %8.4f, Vmin\n", static_cast<double>(state.vMin)));
@@ -128,7 +129,7 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
 
     if (form == RecordForm::Spectrum) {
         for (int i = 0; i < SPECTRUM_RECORD_POINTS; i++)
-            w(filePrintf(file, "%8.4f\n", static_cast<double>(spectrumValues[i])));
+            w(filePrintf(file, "%8.4f\n", static_cast<double>(spectrumData.values[i])));
     } else if (form == RecordForm::Signal && state.sampleBufferPtr != nullptr) {
         // Samples are taken from the start of the buffer, not from the displayed window.
         int count = state.sweepSamples < 0 ? 0 : state.sweepSamples;
@@ -210,12 +211,13 @@ void copyColumn(char* text, const char* line, size_t column, size_t count) {
     text[n] = '\0';
 }
 
-// A number truncated toward zero into 16 bits, as the delay line is read.
-int16_t truncatedNumber(const char* line) {
-    double v = parseRecordNumber(line);
-    if (v > 2147483647.0) v = 2147483647.0;
-    if (v < -2147483648.0) v = -2147483648.0;
-    return static_cast<int16_t>(static_cast<int32_t>(v));
+// The delay line: a number truncated toward zero. The writers print the unsigned delay as signed 16 bits, so
+// -32768..65535 are all the same 16 bits (-25536 is 40000); a number beyond them is held at the nearer end.
+uint16_t delayNumber(const char* line) {
+    double v = std::trunc(parseRecordNumber(line));
+    if (v > 65535.0) v = 65535.0;
+    if (v < -32768.0) v = -32768.0;
+    return static_cast<uint16_t>(static_cast<int32_t>(v));
 }
 
 float floatNumber(const char* line) {
@@ -241,7 +243,7 @@ const HeaderLine headerLines[] = {
     {TRIGGER_LINE_SIZE, [](RecordHeader* h, const char* l) { h->couplingMode = static_cast<int16_t>(parseRecordInteger(l)); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->sweepDivisions = static_cast<int16_t>(parseRecordInteger(l)); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->sampleCount = static_cast<int16_t>(parseRecordInteger(l)); }},
-    {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->triggerDelay = truncatedNumber(l); }},
+    {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->triggerDelay = delayNumber(l); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->vMedian = floatNumber(l); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->vPeak = floatNumber(l); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->vMin = floatNumber(l); }},
@@ -385,11 +387,11 @@ void limitHeaderSettings(RecordHeader* h) {
     int16_t maxDivisions = state.maxDivisions > 0 ? state.maxDivisions : static_cast<int16_t>(state.bufferSize / 50);
     if (maxDivisions < 10) maxDivisions = 10;
 
-    h->triggerMode = clamp16(h->triggerMode, 0, 4);
+    h->triggerMode = clamp16(h->triggerMode, TRIGGER_OFF, TRIGGER_MODE_COUNT - 1);
     h->triggerLevel = clamp16(h->triggerLevel, -100, 100);
     h->timeScale = clamp16(h->timeScale, 0, maxScale);
     h->voltScale = clamp16(h->voltScale, 0, VOLT_SCALE_COUNT - 1);
-    h->couplingMode = clamp16(h->couplingMode, 0, 1);
+    h->couplingMode = clamp16(h->couplingMode, COUPLING_AC, COUPLING_DC);
     h->sweepDivisions = clamp16(h->sweepDivisions, 10, maxDivisions);
     h->probeFactor = clamp16(h->probeFactor, 1, INT16_MAX);
     h->vertOffset = clamp16(h->vertOffset, -137, 136);

@@ -43,7 +43,7 @@ struct RecordHeader {
     int16_t couplingMode;
     int16_t sweepDivisions;
     int16_t sampleCount;            // sample lines that follow the header
-    int16_t triggerDelay;           // read as a number and truncated toward zero
+    uint16_t triggerDelay;          // samples; read as a number truncated toward zero, -32768..65535 as 16 bits
     float vMedian;
     float vPeak;
     float vMin;
@@ -66,7 +66,7 @@ struct RecordHeader {
 // Signal form: header "SO", sweepSamples sample lines in volts from the start of SampleBuffer.
 int16_t writeSignalForm(TextFile* file, int16_t recordNumber);
 
-// Spectrum form: header "SS", 128 sample lines of spectrumValues in dB.
+// Spectrum form: header "SS", 128 sample lines of spectrumData.values in dB.
 int16_t writeSpectrumForm(TextFile* file, int16_t recordNumber);
 
 // Configuration record: "SS" in the spectrum view, else "SO"; record number 0; no sample lines.

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/presenter.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void delayMs(unsigned ms) {
     int64_t end = monotonicMs() + ms;
     for (int64_t now = monotonicMs(); now < end; now = monotonicMs()) {
         servicePresenter();
+        if (runEnding()) return;   // the window was closed: nothing is left to wait for
         int64_t step = end - now < 10 ? end - now : 10;
         timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(step) * 1000000};
         nanosleep(&pause, nullptr);
@@ -91,7 +93,9 @@ void readDate(CalendarDate* date) {
     readLocal(&local, &ms);
     date->day = static_cast<uint8_t>(local.tm_mday);
     date->month = static_cast<uint8_t>(local.tm_mon + 1);
-    date->year = static_cast<uint16_t>(local.tm_year + 1900);
+    // A year beyond the field's 16 bits is held at its top rather than wrapped to a year that looks real.
+    const int year = local.tm_year + 1900;
+    date->year = static_cast<uint16_t>(year > UINT16_MAX ? UINT16_MAX : year);
 }
 
 uint64_t programTimeMs() {

@@ -23,13 +23,14 @@ struct RealTimeClock {
 struct CalendarDate {
     uint8_t day;         // 1..31
     uint8_t month;       // 1..12
-    uint16_t year;       // e.g. 2026
+    uint16_t year;       // e.g. 2026; a later year than 65535 reads as 65535
 };
 
 // Local time of day to the hundredth of a second (a 10 ms grain, as the PC clock gave it).
 void readTimeOfDay(TimeOfDay* time);
 
-// Waits ms milliseconds, keeping the window live (at once under the virtual clock, which is moved on by ms).
+// Waits ms milliseconds, keeping the window live (at once under the virtual clock, which is moved on by ms); a
+// run asked to end meanwhile stops the wait.
 void delayMs(unsigned ms);
 
 // The real-time clock's time in packed BCD. Returns 0, or -1 when the clock cannot be read.

@@ -6,7 +6,8 @@
 //   <lt>                             a literal '<'
 //   <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins> <Del> <F1> .. <F10>   extended keys
 //   <wait N>                         no key is waiting until N milliseconds of program time have passed
-//   <shot FILE>                      the screen as it is at that moment is saved to FILE as PNG
+//   <shot FILE>                      the screen as it is at that moment is saved to FILE as PNG (FILE takes the
+//                                    picture only once it is complete, and only when it is a regular file or new)
 //   <click X Y>                      the left mouse button pressed at screen pixel (X, Y)
 //   <wheel X Y N>, <wheel X Y N shift>  the wheel turned N notches (negative toward the user) at (X, Y),
 //                                    with Shift held in the second form
@@ -47,6 +48,7 @@ struct KeyScript {
 };
 
 constexpr uint32_t KEY_SCRIPT_MAX_WAIT_MS = 86400000;  // one day; a longer wait is refused
+constexpr size_t KEY_SCRIPT_MAX_BYTES = 1 << 20;       // 1 MiB; a longer script file is refused unread
 
 struct KeyScriptError {
     size_t offset;          // character offset (from 0) where the fault begins

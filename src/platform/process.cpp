@@ -1,6 +1,8 @@
-// Exit handlers and the orderly end of the process: handlers, open files, window and terminal.
+// The request to end a run, exit handlers and the orderly end of the process: handlers, open files, window and
+// terminal.
 #include "platform/process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -13,8 +15,11 @@ namespace {
 
 void (*handlers[EXIT_HANDLER_LIMIT])();
 int handlerCount;
+int endReason = RUN_GOING;
 bool shutdownHookInstalled;
 bool inLibraryExit;     // the C library is running its own exit functions (main has returned)
+int failedRunStatus;    // the status a run that otherwise ends well ends with, 0 for none
+void (*exitHook)(int status);
 
 // Runs what is left to run; a nested call (from a handler) carries on with the handlers not yet run.
 void shutDown() {
@@ -35,6 +40,18 @@ void shutDownAtLibraryExit() {
 
 }  // namespace
 
+void requestRunEnd(int reason) {
+    if (endReason == RUN_GOING) endReason = reason;
+}
+
+int runEndReason() {
+    return endReason;
+}
+
+void cancelRunEnd() {
+    endReason = RUN_GOING;
+}
+
 int registerExitHandler(void (*fn)()) {
     if (!shutdownHookInstalled) {
         std::atexit(shutDownAtLibraryExit);
@@ -48,9 +65,23 @@ int registerExitHandler(void (*fn)()) {
     return 0;
 }
 
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void markRunFailed(int status) {
+    if (status == 0 || failedRunStatus == 0) failedRunStatus = status;
+}
+
 void exitProgram(int status) {
+    if (status == 0) status = failedRunStatus;
+    if (exitHook != nullptr) exitHook(status);
     shutDown();
     // Leaving through exit() again while the library is already exiting is not allowed.
     if (inLibraryExit) _exit(status & 255);
     std::exit(status & 255);
+}
+
+void setExitHook(void (*hook)(int status)) {
+    exitHook = hook;
 }

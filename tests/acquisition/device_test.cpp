@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         useVirtualClock(0);
         setVirtualTimeOfDay(12, 30, 10, 0);
-        state.demoWaveform = 0;   // no trigger wait, no signal: only the pacing is looked at
+        state.demoWaveform = DEMO_DC;   // no trigger wait, no signal: only the pacing is looked at
     }
 
     // Starts a sweep with the sample clock at the given second and hundredth of the minute.
@@ -96,7 +96,7 @@ TEST_F(SampleClock, SlowReadNeverReturnsMoreThanAskedAndOwesTheRest) {
 
 TEST_F(SampleClock, TimeSpentWaitingForTheTriggerIsNotPaidOutAsABurst) {
     state.timeScale = 7;           // 10 ms per sample
-    state.deviceTriggerMode = 1;   // slope + on a DC-only signal: only a key ends the wait
+    state.deviceTriggerMode = TRIGGER_RISING;   // slope + on a DC-only signal: only a key ends the wait
     resetKeyboard();
     playKeys("<wait 3000>x");
     restartAt(10, 0);
@@ -177,19 +177,20 @@ TEST(DeviceSettings, RecordWhatTheSimulatorNeeds) {
     EXPECT_EQ(deviceSetAC(state.inputChannel), 0);
     EXPECT_EQ(state.dcOffsetOn, 0);
 
-    deviceSetTrigger(2, -100);
-    EXPECT_EQ(state.deviceTriggerMode, 2);
+    deviceSetTrigger(TRIGGER_FALLING, -100);
+    EXPECT_EQ(state.deviceTriggerMode, TRIGGER_FALLING);
     EXPECT_EQ(state.deviceTriggerLevel, -100);
 }
 
 TEST(DeviceSettings, RestartMovesThePhaseOnAndSetsTheSkip) {
     struct Case {
         uint16_t phaseBefore;
-        int16_t delay;
+        uint16_t delay;
         uint16_t phaseAfter;
         uint16_t skip;
     };
-    const Case cases[] = {{0, 0, 1700, 0}, {65000, 25, 1164, 25}, {100, -3, 1800, 0}};
+    // Every delay the panel and the menu can set is skipped, up to 65535 samples.
+    const Case cases[] = {{0, 0, 1700, 0}, {65000, 25, 1164, 25}, {100, 40000, 1800, 40000}, {100, 65535, 1800, 65535}};
     useVirtualClock(0);
     for (const Case& c : cases) {
         state.sweepPhaseStart = c.phaseBefore;
@@ -201,6 +202,30 @@ TEST(DeviceSettings, RestartMovesThePhaseOnAndSetsTheSkip) {
         EXPECT_EQ(state.sampleIndex, 0);
         EXPECT_EQ(state.sweepStartPending, 1);
     }
+}
+
+// A delay of d samples starts the sweep exactly where an undelayed sweep d samples further on starts, for
+// delays beyond the 15 bits of a signed count as well.
+TEST(DeviceSettings, EveryDelayIsSkippedExactly) {
+    useVirtualClock(0);
+    state.timeScale = 15;            // a fast time scale: the whole sweep in one read
+    state.demoWaveform = DEMO_SINE;
+    state.deviceTriggerMode = TRIGGER_OFF;
+    const uint16_t first = 100;      // sample number the delayed sweep starts at
+    for (uint16_t delay : {uint16_t{1}, uint16_t{32767}, uint16_t{40000}, uint16_t{65000}}) {
+        SCOPED_TRACE(delay);
+        std::vector<uint8_t> delayed(500), undelayed(500);
+        state.sweepPhaseStart = static_cast<uint16_t>(first - 1700);
+        deviceRestartSweep(delay);
+        ASSERT_EQ(deviceRead(delayed.data(), 500), 500);
+        EXPECT_EQ(state.sampleIndex, first + delay + 500);
+
+        state.sweepPhaseStart = static_cast<uint16_t>(first + delay - 1700);
+        deviceRestartSweep(0);
+        ASSERT_EQ(deviceRead(undelayed.data(), 500), 500);
+        EXPECT_EQ(delayed, undelayed);
+    }
+    state.timeScale = 9;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The DSP modes: interpolation by doubling steps, the samples they read, the trigger search and the clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -36,7 +37,7 @@ TEST_F(DspTest, ConstantWindowGivesAConstantTrace) {
         uint8_t a;
         uint8_t shown;  // 128 + 2 ((a - 128) div 2): the odd half count is lost
     } cases[] = {{128, 128}, {200, 200}, {201, 200}, {57, 58}, {0, 0}, {255, 254}, {129, 128}, {127, 128}};
-    state.triggerMode = 1;  // a constant never arms the search
+    state.triggerMode = TRIGGER_RISING;  // a constant never arms the search
     for (int16_t mode = 1; mode <= 4; mode++) {
         for (const auto& c : cases) {
             state.triggerLevelSample = c.a;
@@ -97,7 +98,7 @@ TEST_F(DspTest, LevelBeyondEveryValueNeverTriggers) {
     } cases[] = {{1, 250}, {2, 5}};
     for (int16_t mode = 1; mode <= 4; mode++) {
         fillSine(100, 32.0, 1.0);
-        state.triggerMode = 0;
+        state.triggerMode = TRIGGER_OFF;
         std::vector<uint8_t> untriggered = runMode(mode);
         for (const auto& c : cases) {
             fillSine(100, 32.0, 1.0);
@@ -133,13 +134,41 @@ TEST_F(DspTest, EachModeReadsOnlyItsShareOfTheWindow) {
     }
 }
 
+TEST_F(DspTest, TheSamplesReadPastTheSweepAreHeldAtItsLastSample) {
+    const struct {
+        int16_t mode;
+        int32_t available;   // samples of the sweep from the window on
+        uint8_t held;        // what the samples past them become
+    } cases[] = {
+        {1, 500, 77},    // the 12 samples X2 reads beyond a sweep of 500
+        {4, 40, 77},
+        {1, 0, 128},     // no sample of the sweep in the window: the middle of the range
+        {1, -5, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        std::fill(samples.begin(), samples.end(), uint8_t{9});
+        const int32_t kept = std::max(c.available, 0);
+        if (kept > 0) window()[kept - 1] = 77;
+        holdSweepTail(window(), c.available, c.mode);
+        const int n = dspInputLength(c.mode);
+        for (int i = 0; i < kept - 1; i++) ASSERT_EQ(window()[i], 9) << i;
+        for (int i = kept; i < n; i++) ASSERT_EQ(window()[i], c.held) << i;
+        EXPECT_EQ(window()[n], 9) << "nothing is written past what the mode reads";
+    }
+    // A sweep that covers every sample the mode reads is left alone.
+    std::fill(samples.begin(), samples.end(), uint8_t{9});
+    holdSweepTail(window(), 512, 1);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), uint8_t{9}), static_cast<long>(samples.size()));
+}
+
 // A full-scale square wave rings past both ends of the sample range; the trace is held at the edges.
 TEST_F(DspTest, OvershootIsClampedNotWrapped) {
     for (int i = 0; i < 1000; i++) window()[i] = (i / 32) % 2 ? 1 : 255;
     applyDspMode(window(), 1);
     int above = 0, below = 0;
     for (int i = 0; i < DSP_OUTPUT_LENGTH; i++) {
-        int32_t interpolated = dspBufferB[TRIGGER_SEARCH_FIRST + i] + 128;
+        int32_t interpolated = analysisWork.dspBufferB[TRIGGER_SEARCH_FIRST + i] + 128;
         if (interpolated > 255) {
             above++;
             EXPECT_EQ(window()[i], 255) << i;

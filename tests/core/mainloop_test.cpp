@@ -2,9 +2,12 @@
 // switch at sweep boundaries.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/instrument_fixture.h"
+#include "files/logwriter.h"
 #include "display/panel.h"
 #include "display/text.h"
 
@@ -12,11 +15,11 @@ namespace {
 
 class LoopTest : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     std::vector<uint8_t> traceAreaPixels() {
         ScreenImage image = currentScreen();
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         std::vector<uint8_t> pixels;
         for (int y = v.top; y <= v.bottom; y++)
             for (int x = v.left; x <= v.right; x++) pixels.push_back(image.pixels[y * image.width + x]);
@@ -24,7 +27,7 @@ protected:
     }
     // The rightmost trace-area column in which before and after differ, or -1.
     int lastChangedColumn(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         int width = v.right - v.left + 1;
         int last = -1;
         for (size_t i = 0; i < before.size(); i++)
@@ -37,7 +40,7 @@ TEST_F(LoopTest, FastSweepsFollowOneAnotherAfterTheHoldTime) {
     state.timeScale = 15;
     state.settingsChanged = 1;
     runSweeps(3);
-    EXPECT_EQ(completedSweeps, 3u);
+    EXPECT_EQ(runStats.completedSweeps, 3u);
     EXPECT_EQ(state.samplesThisCall, 500);
 }
 
@@ -45,14 +48,14 @@ TEST_F(LoopTest, HoldTimeZeroStartsTheNextSweepAtTheFirstTickOfTheTimer) {
     state.timeScale = 15;
     state.holdTimeMs = 0;
     runSweeps(1);
-    ASSERT_EQ(state.acqState, -1);
+    ASSERT_EQ(state.acqState, ACQ_HOLDING);
     // The hundredths clock moves every 10 ms; within that tick the hold goes on.
     int passes = 0;
-    while (state.acqState == -1 && passes < 100) {
+    while (state.acqState == ACQ_HOLDING && passes < 100) {
         runLoopPass();
         passes++;
     }
-    EXPECT_NE(state.acqState, -1);
+    EXPECT_NE(state.acqState, ACQ_HOLDING);
     EXPECT_LE(passes, 11);
 }
 
@@ -77,23 +80,23 @@ TEST_F(LoopTest, PauseTakesEffectAtTheSweepBoundaryAndSingleStepRunsOneSweep) {
     state.timeScale = 15;
     runSweeps(1);
     press(' ');
-    EXPECT_EQ(state.holdFlags, 1);
+    EXPECT_EQ(state.holdFlags, HOLD_PAUSED);
     runPasses(2000);
-    EXPECT_EQ(state.acqState, 2);
-    uint32_t paused = completedSweeps;
+    EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
+    uint32_t paused = runStats.completedSweeps;
     runPasses(2000);
-    EXPECT_EQ(completedSweeps, paused);
-    EXPECT_EQ(statusIndex, 4);
+    EXPECT_EQ(runStats.completedSweeps, paused);
+    EXPECT_EQ(parameterPanel.statusIndex, 4);
 
     press('S');
     runPasses(2000);
-    EXPECT_EQ(completedSweeps, paused + 1);
+    EXPECT_EQ(runStats.completedSweeps, paused + 1);
     EXPECT_EQ(state.singleStepPending, 0);
-    EXPECT_EQ(state.acqState, 2);
+    EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
 
     press(' ');
     runSweeps(paused + 3);
-    EXPECT_EQ(completedSweeps, paused + 3);
+    EXPECT_EQ(runStats.completedSweeps, paused + 3);
 }
 
 TEST_F(LoopTest, TheViewSwitchesOnlyAtAHoldEndAndTheSpectrumSweepIsLonger) {
@@ -115,13 +118,13 @@ TEST_F(LoopTest, AToggleWhilePausedOnAShortSweepWaitsForTheDisplayToResume) {
     runSweeps(1);
     press(' ');
     runPasses(2000);
-    ASSERT_EQ(state.acqState, 2);
+    ASSERT_EQ(state.acqState, ACQ_MAY_RESTART);
     press('F');
     runPasses(200);
     EXPECT_EQ(state.spectrumMode, 0);
-    EXPECT_EQ(spectrumTogglePending, 1);
+    EXPECT_EQ(mainLoop.spectrumTogglePending, 1);
     press(' ');
-    runSweeps(completedSweeps + 2);
+    runSweeps(runStats.completedSweeps + 2);
     EXPECT_EQ(state.spectrumMode, 1);
     EXPECT_EQ(state.sweepLength, 1025);
 }
@@ -131,9 +134,41 @@ TEST_F(LoopTest, WithMeasurementsOffTheStatusNeverShowsCalculating) {
     state.timeScale = 15;
     for (int i = 0; i < 3000; i++) {
         runLoopPass();
-        ASSERT_NE(statusIndex, 2);
+        ASSERT_NE(parameterPanel.statusIndex, 2);
     }
-    EXPECT_GT(completedSweeps, 0u);
+    EXPECT_GT(runStats.completedSweeps, 0u);
+}
+
+// DSP X2 reads 512 samples of a 500-sample sweep: whatever the buffer held past the sweep before, the same
+// sweep gives the same record.
+TEST_F(LoopTest, ASweepInDspX2GivesTheSameRecordWhateverTheBufferHeldBeyondIt) {
+    ASSERT_EQ(setLogFileName("RUN.LOG"), 0);
+    countLogRecords();
+    state.timeScale = 15;
+    press('P');
+    ASSERT_EQ(state.dspMode, DSP_X2);
+    press('L');
+    for (uint8_t leftOver : {uint8_t{0}, uint8_t{255}}) {
+        std::memset(state.sampleBufferPtr, leftOver, state.bufferSize + 20u);
+        state.sweepPhaseStart = 0;   // the same stretch of the signal each time
+        runSweeps(runStats.completedSweeps + 1);
+    }
+    press('L');
+
+    // The sample lines of each record: every line after the 22 of its header up to the next record.
+    std::vector<std::vector<std::string>> records;
+    std::string text = readFile(dir + "/RUN.LOG");
+    size_t at = 0;
+    for (size_t next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2) {
+        std::string line = text.substr(at, next - at);
+        if (line.rfind("SO,", 0) == 0) records.emplace_back();
+        else if (!records.empty() && !line.empty()) records.back().push_back(line);
+    }
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].size(), 21u + 500u);
+    const std::vector<std::string> first(records[0].begin() + 21, records[0].end());
+    const std::vector<std::string> second(records[1].begin() + 21, records[1].end());
+    EXPECT_TRUE(first == second);
 }
 
 }  // namespace

@@ -2,17 +2,18 @@
 // starts straight into the instrument.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 const std::string PROMPT = "\nPress 0 for the VANTIKO I demo, 1 for VANTIKO Ip demo \n";
 
 TEST(ModelOption, AnsweringOnTheCommandLineIsTypingTheModelKey) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     for (char model : {'0', '1'}) {
         std::string m(1, model);
         ProgramRun typed = runProgram({"--headless", "--virtual-clock", "--keys=" + m + "<wait 1500><shot typed" + m + ".png><Esc>"}, dir);
@@ -26,11 +27,11 @@ TEST(ModelOption, AnsweringOnTheCommandLineIsTypingTheModelKey) {
         EXPECT_TRUE(picture == readFile(dir + "/typed" + m + ".png")) << model;
     }
     EXPECT_FALSE(readFile(dir + "/given0.png") == readFile(dir + "/given1.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ModelOption, NoIntroLeavesTheIntroductionOutAndThePromptOnlyWhenItIsAsked) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun quiet = runProgram({"--headless", "--virtual-clock", "--model=1", "--no-intro", "--keys=<wait 500><Esc>"}, dir);
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.out.rfind("\n Program delays for 1 seconds\n", 0), 0u) << quiet.out;
@@ -40,7 +41,6 @@ TEST(ModelOption, NoIntroLeavesTheIntroductionOutAndThePromptOnlyWhenItIsAsked) 
     ProgramRun asked = runProgram({"--headless", "--virtual-clock", "--no-intro", "--keys=1<wait 500><Esc>"}, dir);
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.out.rfind(PROMPT + "1\n Program delays", 0), 0u) << asked.out;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ModelOption, AModelOtherThan0Or1IsRefusedWithStatus2) {

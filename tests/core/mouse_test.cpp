@@ -1,12 +1,12 @@
 // The mouse through the key script's <click>, <wheel> and <drag>: each gesture must leave exactly the screen
 // that the keys making the same selection and adjustment leave, and pointing at nothing changes nothing.
-#include <filesystem>
 #include <string>
 
 #include "core/instrument_fixture.h"
 #include "display/pointing.h"
 #include "display/text.h"
 #include "support/picture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -27,18 +27,18 @@ protected:
         return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     }
     // A point of the trace area, in its own coordinates.
-    static Point trace(int x, int y) { return {viewports[TraceArea].left + x, viewports[TraceArea].top + y}; }
+    static Point trace(int x, int y) { return {regions.viewports[TraceArea].left + x, regions.viewports[TraceArea].top + y}; }
 
     // The screen a whole run leaves after the keys or gestures of actions, the display paused first so that
     // only they change it: its colours as shown (the background shows in two palette entries, the one a
     // cleared area has and the one an erased text leaves).
     std::vector<uint32_t> screenAfter(char model, const std::string& actions) {
-        std::string run = makeTempDir();
+        ScratchDir scratch;
+        const std::string& run = scratch.path;
         std::string keys = std::string(1, model) + "<wait 1500> <wait 1500>" + actions + "<shot s.png><Esc>";
         ProgramRun result = runProgram({"--headless", "--virtual-clock", "--keys=" + keys}, run);
         EXPECT_EQ(result.status, 0) << result.err;
         Picture shot = readPicture(run + "/s.png");
-        std::filesystem::remove_all(run);
         EXPECT_GT(shot.width, 0) << actions;
         return shot.rgb;
     }
@@ -57,8 +57,8 @@ TEST_F(MouseTest, EachItemIsFoundAtItsOwnBox) {
             EXPECT_EQ(itemAtPoint(box.left, box.top), item) << item;
             EXPECT_EQ(itemAtPoint(box.right, box.bottom), item) << item;
         }
-        EXPECT_EQ(itemAtPoint(viewports[TraceArea].left + 250, viewports[TraceArea].top + 120), -1);
-        EXPECT_EQ(itemAtPoint(viewports[MeasurementArea].left + 20, viewports[MeasurementArea].top + 5), -1);
+        EXPECT_EQ(itemAtPoint(regions.viewports[TraceArea].left + 250, regions.viewports[TraceArea].top + 120), -1);
+        EXPECT_EQ(itemAtPoint(regions.viewports[MeasurementArea].left + 20, regions.viewports[MeasurementArea].top + 5), -1);
         TearDown();
     }
     startInstrument(1);   // for the fixture's own TearDown

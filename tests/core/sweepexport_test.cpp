@@ -11,6 +11,7 @@
 
 #include "support/picture.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ ProgramRun runKeys(const std::string& dir, const std::string& keys) {
 // Paused, the sweep F2 saves is the sweep that L logs: the same rows under the same header, with the number
 // 0 where the log's record has its own.
 TEST(SweepExport, APausedSweepIsSavedAsItsLogRecordWouldBeExported) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun run = runKeys(dir, "1<wait 1500> <wait 1500>L<wait 200><F2><wait 100><Esc>");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Sweep saved to " + dir + "/vantiko000.csv\n"), std::string::npos) << run.out;
@@ -50,11 +52,11 @@ TEST(SweepExport, APausedSweepIsSavedAsItsLogRecordWouldBeExported) {
         EXPECT_EQ(field(saved[i], 0), "0");
         EXPECT_EQ(saved[i].substr(1), logged[i].substr(1)) << i;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SweepExport, TheSpectrumViewSavesItsBinsAndTheNextFreeNumberIsTaken) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     std::filesystem::create_directory(dir + "/vantiko000.csv");   // taken, even by something that is no file
     ProgramRun run = runKeys(dir, "1<wait 1500>F<wait 6000><F2><F2><Esc>");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -65,12 +67,12 @@ TEST(SweepExport, TheSpectrumViewSavesItsBinsAndTheNextFreeNumberIsTaken) {
     EXPECT_EQ(field(saved[2], 3), "1.953125");   // 100 ms/div: 500 samples a second over 256 points
     EXPECT_EQ(field(saved[128], 3), "248.046875");
     EXPECT_TRUE(readFile(dir + "/vantiko002.csv") == readFile(dir + "/vantiko001.csv"));
-    std::filesystem::remove_all(dir);
 }
 
 // A slow sweep still being drawn gives the samples acquired so far, and no more.
 TEST(SweepExport, ALiveSlowSweepGivesWhatHasBeenAcquired) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun run = runKeys(dir, "1<wait 1400><F2><Esc>");
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> saved = lines(readFile(dir + "/vantiko000.csv"));
@@ -80,13 +82,13 @@ TEST(SweepExport, ALiveSlowSweepGivesWhatHasBeenAcquired) {
     char last[32];
     std::snprintf(last, sizeof last, "%.6f", static_cast<double>(saved.size() - 2) * 0.002);
     EXPECT_EQ(field(saved.back(), 3), last);
-    std::filesystem::remove_all(dir);
 }
 
 // Viewed from the log, the record's own number, date and time go with the samples as the viewer holds them:
 // within one count of the logged values.
 TEST(SweepExport, AViewedRecordIsSavedWithItsNumberAndTime) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun run = runKeys(dir, "1<wait 1500> <wait 1500>L<wait 200>V<wait 100><F2>V<Esc>");
     EXPECT_EQ(run.status, 0) << run.err;
     ProgramRun exported = runProgram({"--export=csv", "VNTKLOG.000"}, dir);
@@ -98,12 +100,12 @@ TEST(SweepExport, AViewedRecordIsSavedWithItsNumberAndTime) {
         for (int f : {1, 2, 3}) EXPECT_EQ(field(saved[i], f), field(logged[i], f)) << i;
         EXPECT_LE(std::fabs(std::stod(field(saved[i], 4)) - std::stod(field(logged[i], 4))), 0.2345) << i;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The footer line says where the file went, and two seconds of program time later it is the footer again.
 TEST(SweepExport, TheFooterLineSaysWhereTheSweepWentForTwoSeconds) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     ProgramRun run = runKeys(dir, "1<wait 1500> <wait 1500><shot before.png><F2><wait 50><shot notice.png>"
                                   "<wait 2100><shot after.png><Esc>");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -115,7 +117,6 @@ TEST(SweepExport, TheFooterLineSaysWhereTheSweepWentForTwoSeconds) {
     // Only the footer's line changed: the band's rows above it are as they were.
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < before.width; x++) ASSERT_EQ(notice.at(x, y), before.at(x, y)) << x << "," << y;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 TEST(LogExport, EachGoldenRecordGivesItsExpectedCsvByteForByte) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     for (const char* name : {"signal_initial", "spectrum_250us"}) {
         writeFile(dir + "/" + name + ".rec", golden(std::string(name) + ".rec"));
         ProgramRun run = runProgram({"--export=csv", std::string(name) + ".rec"}, dir);
@@ -47,13 +49,13 @@ TEST(LogExport, EachGoldenRecordGivesItsExpectedCsvByteForByte) {
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(run.out == golden(std::string(name) + ".csv")) << name;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A single log of three records whose second was cut short in its samples, as a crash leaves it: that one is
 // passed over with a line naming the file and the record, and the other two are exported.
 TEST(LogExport, ATornRecordIsSkippedWithAMessageAndTheRestExported) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     std::string spectrum = golden("spectrum_250us.rec");
     std::string numbered3 = replaceAll(golden("signal_initial.rec"), "SO, 00001", "SO, 00003");
     writeFile(dir + "/RUN.LOG", golden("signal_initial.rec") + spectrum.substr(0, spectrum.size() / 2) + numbered3);
@@ -63,12 +65,12 @@ TEST(LogExport, ATornRecordIsSkippedWithAMessageAndTheRestExported) {
     std::string signal = golden("signal_initial.csv");
     std::string third = replaceAll("\n" + body(signal), "\n1,", "\n3,").substr(1);
     EXPECT_TRUE(run.out == signal + third) << "the CSV differs";
-    std::filesystem::remove_all(dir);
 }
 
 // A log whose last record ends inside its header, and one holding only such a record.
 TEST(LogExport, ARecordCutInItsHeaderIsSkippedAndALogOfNothingElseExportsNothing) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     std::string signal = golden("signal_initial.rec");
     writeFile(dir + "/A.LOG", signal + signal.substr(0, 200));
     writeFile(dir + "/B.LOG", signal.substr(0, 200));
@@ -80,13 +82,13 @@ TEST(LogExport, ARecordCutInItsHeaderIsSkippedAndALogOfNothingElseExportsNothing
     EXPECT_EQ(b.status, 2);
     EXPECT_EQ(b.out, "");
     EXPECT_NE(b.err.find("B.LOG: record 1 of the file"), std::string::npos) << b.err;
-    std::filesystem::remove_all(dir);
 }
 
 // A stem takes its numbered files in the order of their numbers, matched without regard to case; a header
 // row comes again wherever the kind of record changes.
 TEST(LogExport, AStemTakesAllItsNumberedFilesInOrder) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     writeFile(dir + "/VNTKLOG.000", golden("signal_initial.rec"));
     writeFile(dir + "/vntklog.001", golden("spectrum_250us.rec"));
     writeFile(dir + "/VNTKLOG.010", golden("signal_initial.rec"));
@@ -100,11 +102,11 @@ TEST(LogExport, AStemTakesAllItsNumberedFilesInOrder) {
     ProgramRun two = runProgram({"--export=csv", "vntklog.010", "VNTKLOG.001"}, dir);
     EXPECT_EQ(two.status, 0) << two.err;
     EXPECT_TRUE(two.out == golden("signal_initial.csv") + golden("spectrum_250us.csv"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LogExport, OutputGoesToTheNamedFileWholeAndReplacesOneThatWasThere) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     writeFile(dir + "/RUN.LOG", golden("spectrum_250us.rec"));
     writeFile(dir + "/out.csv", "an older export");
     ProgramRun run = runProgram({"--export=csv", "RUN.LOG", "--output=out.csv"}, dir);
@@ -112,7 +114,6 @@ TEST(LogExport, OutputGoesToTheNamedFileWholeAndReplacesOneThatWasThere) {
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(readFile(dir + "/out.csv") == golden("spectrum_250us.csv"));
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"RUN.LOG", "out.csv"}));
-    std::filesystem::remove_all(dir);
 }
 
 struct BadCase {
@@ -122,7 +123,8 @@ struct BadCase {
 
 // Nothing exported: a clear message, status 2, and no output file, not even half of one.
 TEST(LogExport, BadInputIsRefusedWithAMessageAndStatus2LeavingNothingBehind) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     std::filesystem::create_directory(dir + "/logs");
     writeFile(dir + "/notes.txt", "these are notes\nand not a log\n");
     writeFile(dir + "/RUN.LOG", golden("signal_initial.rec"));
@@ -150,7 +152,6 @@ TEST(LogExport, BadInputIsRefusedWithAMessageAndStatus2LeavingNothingBehind) {
     EXPECT_EQ(mixed.status, 0);
     EXPECT_TRUE(mixed.out == golden("signal_initial.csv"));
     EXPECT_EQ(mixed.err, "vantiko: missing.log: no such file\nvantiko: logs: is a directory, not a log\n");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -18,7 +18,10 @@
 #include "platform/options.h"
 #include "platform/pointer.h"
 #include "platform/presenter.h"
+#include "platform/process.h"
+#include "support/picture.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -327,9 +330,9 @@ TEST_F(PresenterTest, TheMouseComesAsPointerEventsInScreenPixels) {
 // Shift+Print Screen saves the picture as the window shows it, at its scale, and the instrument is told
 // where it went.
 TEST_F(PresenterTest, ShiftPrintScreenSavesThePictureAtTheWindowsScale) {
-    std::string dir = makeTempDir();
+    ScratchDir dir;
     std::filesystem::path before = std::filesystem::current_path();
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
     openDummyWindow("ega", 2);
     ASSERT_EQ(openGraphics(), GR_OK);
     setFillStyle(SOLID_FILL, getMaxColor());
@@ -344,21 +347,18 @@ TEST_F(PresenterTest, ShiftPrintScreenSavesThePictureAtTheWindowsScale) {
     ASSERT_EQ(chdir(before.c_str()), 0);
     EXPECT_EQ(out, "Screenshot saved to vantiko000.png\n");
     ASSERT_TRUE(takeNotice(notice, sizeof notice));
-    EXPECT_EQ(std::string(notice), "Screenshot saved to " + dir + "/vantiko000.png");
+    EXPECT_EQ(std::string(notice), "Screenshot saved to " + dir.path + "/vantiko000.png");
 
-    std::string png = readFile(dir + "/vantiko000.png");
-    ASSERT_GT(png.size(), 24u);
-    auto be32 = [&](size_t at) {
-        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
-               (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
-    };
-    EXPECT_EQ(be32(16), 1280u);
-    EXPECT_EQ(be32(20), 960u);
+    // The whole window's picture: the filled quarter of the screen covers the top left quarter of it.
+    Picture shot = readPicture(dir.path + "/vantiko000.png");
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_EQ(shot.at(600, 450), shot.at(10, 10));
+    EXPECT_NE(shot.at(700, 500), shot.at(10, 10));
     EXPECT_TRUE(keyQueueEmpty());
-    std::filesystem::remove_all(dir);
 }
 
-TEST_F(PresenterTest, ClosingTheWindowEndsTheProgramAsTheQuitKeyDoes) {
+TEST_F(PresenterTest, ClosingTheWindowAsksTheRunToEndAsTheQuitKeyDoes) {
     const Uint32 closings[] = {SDL_QUIT, SDL_WINDOWEVENT};
     for (Uint32 type : closings) {
         EXPECT_EXIT(
@@ -370,8 +370,7 @@ TEST_F(PresenterTest, ClosingTheWindowEndsTheProgramAsTheQuitKeyDoes) {
                 e.window.windowID = SDL_GetWindowID(presenterWindow());
                 SDL_PushEvent(&e);
                 serviceAfterPause();
-                std::fprintf(stderr, "still running\n");
-                std::exit(3);
+                std::exit(runEndReason() == RUN_WINDOW_CLOSED && !keyWaiting() ? 0 : 3);
             },
             testing::ExitedWithCode(0), "")
             << type;

@@ -2,11 +2,11 @@
 // nothing else, with the screen back exactly as it was.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/picture.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(KeyHelp, F1ShowsThePageOfTheModelAndAnyKeyPutsTheScreenBackExactly) {
     };
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.adapter << " model " << c.model);
-        std::string dir = makeTempDir();
+        ScratchDir scratch;
+        const std::string& dir = scratch.path;
         // Esc closes the page: were it acted on, the program would end before the last shot.
         std::string keys = std::string(1, c.model) + "<wait 1500> <wait 1500><shot before.png><F1><shot help.png>" +
                            "<Esc><shot after.png><F1><shot help2.png>V<shot after2.png><Esc>";
@@ -47,13 +48,13 @@ TEST(KeyHelp, F1ShowsThePageOfTheModelAndAnyKeyPutsTheScreenBackExactly) {
         for (int y = 40; y < help.height - 40; y++)
             for (int x = 12; x < 40; x++) lit += help.at(x, y) != c.background;
         EXPECT_GT(lit, 200);
-        std::filesystem::remove_all(dir);
     }
 }
 
 // The page of model Ip is longer: it has the keys of the panel, cursors and log view, and the cursor drag.
 TEST(KeyHelp, TheTwoModelsHaveTheirOwnPages) {
-    std::string dir = makeTempDir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     for (char model : {'0', '1'}) {
         std::string keys = std::string(1, model) + "<wait 500><F1><shot help" + model + ".png><Esc><Esc>";
         ProgramRun run = runProgram({"--headless", "--virtual-clock", "--keys=" + keys}, dir);
@@ -71,7 +72,6 @@ TEST(KeyHelp, TheTwoModelsHaveTheirOwnPages) {
         return 0;
     };
     EXPECT_GT(lowestText(full), lowestText(basic) + 20);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

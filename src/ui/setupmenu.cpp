@@ -3,14 +3,13 @@
 //
 // Sections: the page's fields; drawing the page; the line editor; the items; the command shell; rebuilding the
 // main screen.
-#include "files/setupmenu.h"
+#include "ui/setupmenu.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
@@ -27,9 +26,10 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/textscreen.h"
+#include "state/state.h"
+#include "ui/configload.h"
 
-char editBuffer[EDIT_BUFFER_SIZE];
-int16_t promptRow = 0;
+SetupMenu setupMenu;
 
 // ---------------------------------------------------------------------------------------------
 // The page's fields
@@ -74,7 +74,7 @@ static TextField setupLabels[LABEL_COUNT] = {
     field(0, 17, "S. Save Configuration"),
 };
 
-// The texts belong to their owners; initSetupMenu points the fields at them. The last two lie on promptRow.
+// The texts belong to their owners; initSetupMenu points the fields at them. The last two lie on setupMenu.promptRow.
 static TextField setupValues[VALUE_COUNT] = {
     field(12, 6, nullptr), field(0, 8, nullptr),  field(13, 9, nullptr),  field(13, 10, nullptr),
     field(19, 11, nullptr), field(19, 12, nullptr), field(16, 13, nullptr), field(16, 14, nullptr),
@@ -88,26 +88,27 @@ static TextField cursorEraser = field(0, 0, "_");
 static char blankLine[BLANK_LENGTH + 1];
 
 void initSetupMenu() {
-    const TextGrid& readoutGrid = textGrids[ReadoutArea];
+    const TextGrid& readoutGrid = regions.textGrids[ReadoutArea];
     setupLabels[0].col = static_cast<int16_t>((readoutGrid.lastCol[0] - 10) / 2 + 1);
-    promptRow = static_cast<int16_t>(readoutGrid.lastRow[2] - 1);
+    setupMenu.promptRow = static_cast<int16_t>(readoutGrid.lastRow[2] - 1);
     std::memset(blankLine, ' ', BLANK_LENGTH);
     blankLine[BLANK_LENGTH] = 0;
     const char* texts[VALUE_COUNT] = {
-        state.title, state.footer, state.logFileName, state.viewFileName, panelText[0],
-        panelText[1], delayText, panelText[4], editBuffer, blankLine,
+        state.title, state.footer, state.logFileName, state.viewFileName, parameterPanel.text[0],
+        parameterPanel.text[1], parameterPanel.delayText, parameterPanel.text[4], setupMenu.editBuffer, blankLine,
     };
     for (int i = 0; i < VALUE_COUNT; i++) setupValues[i].text = texts[i];
-    setupValues[EDIT_LINE].row = promptRow;
-    setupValues[BLANK_LINE].row = promptRow;
-    cursorMark.row = promptRow;
-    cursorEraser.row = promptRow;
+    setupValues[EDIT_LINE].row = setupMenu.promptRow;
+    setupValues[BLANK_LINE].row = setupMenu.promptRow;
+    cursorMark.row = setupMenu.promptRow;
+    cursorEraser.row = setupMenu.promptRow;
     selectViewport(FullScreen);
     setupTextGrid(FullScreen);
-    for (TextField& label : setupLabels) label.color = textColor, label.bgColor = textBackground;
-    for (TextField& value : setupValues) value.color = textColor, value.bgColor = textBackground;
-    cursorMark.color = textColor, cursorMark.bgColor = textBackground;
-    cursorEraser.color = textBackground, cursorEraser.bgColor = textBackground;
+    const ReadoutColors& colors = readoutColors;
+    for (TextField& label : setupLabels) label.color = colors.textColor, label.bgColor = colors.textBackground;
+    for (TextField& value : setupValues) value.color = colors.textColor, value.bgColor = colors.textBackground;
+    cursorMark.color = colors.textColor, cursorMark.bgColor = colors.textBackground;
+    cursorEraser.color = colors.textBackground, cursorEraser.bgColor = colors.textBackground;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,7 +125,7 @@ void drawSetupMenu() {
 // A message on the prompt row after the page was drawn again; it stays until the row is drawn over.
 static void showPromptMessage(const char* message) {
     drawSetupMenu();
-    std::snprintf(editBuffer, sizeof editBuffer, "%s", message);
+    std::snprintf(setupMenu.editBuffer, sizeof setupMenu.editBuffer, "%s", message);
     drawTextField(FullScreen, setupValues[EDIT_LINE]);
 }
 
@@ -155,7 +156,7 @@ int16_t editLine(char* text, int16_t maxIndex) {
             readKey();     // the scan code of an extended key
         } else if (key == KEY_ENTER) {
             result = 1;
-        } else if (key == KEY_ESC) {
+        } else if (key == KEY_ESC || key == KEY_NONE) {
             result = 0;
         } else if (key == KEY_BACKSPACE && length > 0) {
             drawTextField(FullScreen, cursorEraser);
@@ -182,44 +183,76 @@ static void copyText(char* target, size_t size, const char* text) {
     std::snprintf(target, size, "%s", text);
 }
 
-// A number text as the instrument reads it: decimal, kept to 16 bits; no number reads as 0.
+// Skips the decimal digits at text; their count in *digits.
+static const char* skipDigits(const char* text, int* digits) {
+    *digits = 0;
+    for (; *text >= '0' && *text <= '9'; text++) (*digits)++;
+    return text;
+}
+
+// True when the whole text is a decimal number as the instrument's users write it: blanks around it, a sign,
+// digits and, where fractions are taken, a decimal point and an exponent. Anything else (hexadecimal, "inf",
+// letters after the number, no digits at all) is refused, and the field keeps its value.
+static bool isDecimalNumber(const char* text, bool fraction) {
+    while (*text == ' ') text++;
+    if (*text == '+' || *text == '-') text++;
+    int whole = 0, part = 0;
+    text = skipDigits(text, &whole);
+    if (fraction && *text == '.') text = skipDigits(text + 1, &part);
+    if (whole + part == 0) return false;
+    if (fraction && (*text == 'e' || *text == 'E')) {
+        text++;
+        if (*text == '+' || *text == '-') text++;
+        int exponent = 0;
+        text = skipDigits(text, &exponent);
+        if (exponent == 0) return false;
+    }
+    while (*text == ' ') text++;
+    return *text == '\0';
+}
+
+// A whole number as the instrument reads it: decimal, kept to 16 bits.
 static int16_t readInteger(const char* text) {
     long value = std::strtol(text, nullptr, 10);
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
 }
 
 static void acceptDivisions(const char* text) {
+    if (!isDecimalNumber(text, false)) return;
     int16_t n = readInteger(text);
     if (n < 10 || n > state.maxDivisions) return;
     state.sweepDivisions = n;
     state.sweepSamples = static_cast<int16_t>(n * 50);
     if (state.viewLocation > n - 10) state.viewLocation = static_cast<int16_t>(n - 10);
-    copyText(panelText[0], sizeof panelText[0], text);
+    copyText(parameterPanel.text[0], sizeof parameterPanel.text[0], text);
 }
 
 static void acceptLocation(const char* text) {
+    if (!isDecimalNumber(text, false)) return;
     int16_t n = readInteger(text);
     if (n < 0 || n > state.sweepDivisions - 10) return;
     state.viewLocation = n;
-    copyText(panelText[1], sizeof panelText[1], text);
+    copyText(parameterPanel.text[1], sizeof parameterPanel.text[1], text);
 }
 
 // Seconds are turned into samples with the single-precision interval and truncated, as the sample clock
 // counts them: 1 s at 0.002 s per sample gives 499.
 static void acceptDelay(const char* text) {
+    if (!isDecimalNumber(text, true)) return;
     float seconds = std::strtof(text, nullptr);
     float samples = seconds / sampleInterval[state.timeScale];
     // Tested before the conversion, so that no text can give an integer out of range.
     if (!(samples >= 1.0f && samples < 65535.0f)) return;
-    state.triggerDelay = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(samples)));
-    copyText(delayText, sizeof delayText, text);
+    state.triggerDelay = static_cast<uint16_t>(static_cast<int32_t>(samples));
+    copyText(parameterPanel.delayText, sizeof parameterPanel.delayText, text);
 }
 
 static void acceptOffset(const char* text) {
+    if (!isDecimalNumber(text, true)) return;
     float volts = std::strtof(text, nullptr);
     if (!(volts >= -1000.0f && volts <= 1000.0f)) return;
     state.offsetVoltage = volts;
-    copyText(panelText[4], sizeof panelText[4], text);
+    copyText(parameterPanel.text[4], sizeof parameterPanel.text[4], text);
 }
 
 static void acceptLogName(const char* text) {
@@ -252,7 +285,7 @@ static void acceptLoadName(const char* text) {
 // Where the configuration went, on the prompt row: a program started from the desktop has no terminal.
 static void showWhereSaved() {
     char path[FILE_NAME_SIZE], where[EDIT_BUFFER_SIZE - 10];
-    findRecordFile(configSaveName, path, sizeof path);
+    findRecordFile(configFiles.saveName, path, sizeof path);
     absoluteName(path, where, sizeof where);
     char message[EDIT_BUFFER_SIZE];
     std::snprintf(message, sizeof message, "saved to %s", where);
@@ -261,7 +294,7 @@ static void showWhereSaved() {
 
 static void acceptSaveName(const char* text) {
     // Copied before the check, so a refused name stays what the user typed.
-    copyText(configSaveName, sizeof configSaveName, text);
+    copyText(configFiles.saveName, sizeof configFiles.saveName, text);
     if (saveConfiguration(text) != 0) {
         showPromptMessage("bad file");
         return;
@@ -271,8 +304,8 @@ static void acceptSaveName(const char* text) {
 
 // Edits a copy of text; the item takes it only on Enter.
 static bool editCopy(const char* text, int16_t maxIndex) {
-    copyText(editBuffer, sizeof editBuffer, text);
-    return editLine(editBuffer, maxIndex) == 1;
+    copyText(setupMenu.editBuffer, sizeof setupMenu.editBuffer, text);
+    return editLine(setupMenu.editBuffer, maxIndex) == 1;
 }
 
 static void runCommandShell();
@@ -282,38 +315,38 @@ static void runItem(int key) {
     switch (key) {
     case '1':
         if (!editCopy(state.title, TITLE_MAX_INDEX)) return;
-        copyText(state.title, sizeof state.title, editBuffer);
+        copyText(state.title, sizeof state.title, setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '2':
         if (!editCopy(state.footer, FOOTER_MAX_INDEX)) return;
-        copyText(state.footer, sizeof state.footer, editBuffer);
+        copyText(state.footer, sizeof state.footer, setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '3':
-        if (editCopy(state.logFileName, FILE_NAME_MAX_INDEX)) acceptLogName(editBuffer);
+        if (editCopy(state.logFileName, FILE_NAME_MAX_INDEX)) acceptLogName(setupMenu.editBuffer);
         return;
     case '4':
-        if (editCopy(state.viewFileName, FILE_NAME_MAX_INDEX)) acceptViewName(editBuffer);
+        if (editCopy(state.viewFileName, FILE_NAME_MAX_INDEX)) acceptViewName(setupMenu.editBuffer);
         return;
     case '5':
-        if (!editCopy(panelText[0], NUMBER_MAX_INDEX)) return;
-        acceptDivisions(editBuffer);
+        if (!editCopy(parameterPanel.text[0], NUMBER_MAX_INDEX)) return;
+        acceptDivisions(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '6':
-        if (!editCopy(panelText[1], NUMBER_MAX_INDEX)) return;
-        acceptLocation(editBuffer);
+        if (!editCopy(parameterPanel.text[1], NUMBER_MAX_INDEX)) return;
+        acceptLocation(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '7':
-        if (!editCopy(delayText, NUMBER_MAX_INDEX)) return;
-        acceptDelay(editBuffer);
+        if (!editCopy(parameterPanel.delayText, NUMBER_MAX_INDEX)) return;
+        acceptDelay(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '8':
-        if (!editCopy(panelText[4], NUMBER_MAX_INDEX)) return;
-        acceptOffset(editBuffer);
+        if (!editCopy(parameterPanel.text[4], NUMBER_MAX_INDEX)) return;
+        acceptOffset(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '9':
@@ -323,10 +356,10 @@ static void runItem(int key) {
         drawSetupMenu();
         return;
     case 'L':
-        if (editCopy(configLoadName, FILE_NAME_MAX_INDEX)) acceptLoadName(editBuffer);
+        if (editCopy(configFiles.loadName, FILE_NAME_MAX_INDEX)) acceptLoadName(setupMenu.editBuffer);
         return;
     case 'S':
-        if (editCopy(configSaveName, FILE_NAME_MAX_INDEX)) acceptSaveName(editBuffer);
+        if (editCopy(configFiles.saveName, FILE_NAME_MAX_INDEX)) acceptSaveName(setupMenu.editBuffer);
         return;
     default:
         return;
@@ -334,8 +367,8 @@ static void runItem(int key) {
 }
 
 void runSetupMenu() {
-    editBuffer[0] = 0;
-    setupValues[EDIT_LINE].text = editBuffer;
+    setupMenu.editBuffer[0] = 0;
+    setupValues[EDIT_LINE].text = setupMenu.editBuffer;
     drawSetupMenu();
     for (;;) {
         int key = readKey();
@@ -344,7 +377,7 @@ void runSetupMenu() {
             continue;
         }
         key = std::toupper(key);
-        if (key == '0') break;
+        if (key == '0' || key == KEY_NONE) break;
         runItem(key);
     }
     updatePanelValues();
@@ -358,8 +391,8 @@ void runSetupMenu() {
 
 constexpr int SHELL_LINE_SIZE = 256;
 
-// Reads one line typed on the text console, echoing it; Enter ends it. Extended keys and control codes are
-// passed over.
+// Reads one line typed on the text console, echoing it; Enter, or the end of the run, ends it. Extended keys and
+// control codes are passed over.
 static void readShellLine(char* line, int size) {
     int length = 0;
     line[0] = 0;
@@ -369,6 +402,8 @@ static void readShellLine(char* line, int size) {
             readKey();
         } else if (key == KEY_ENTER) {
             consolePrint("\n");
+            return;
+        } else if (key == KEY_NONE) {
             return;
         } else if (key == KEY_BACKSPACE && length > 0) {
             line[--length] = 0;
@@ -402,7 +437,8 @@ static void runCommandShell() {
     for (;;) {
         consolePrint("> ");
         readShellLine(line, SHELL_LINE_SIZE);
-        if (isExitLine(line)) break;
+        // A line cut short by the end of the run is not run.
+        if (runEnding() || isExitLine(line)) break;
         if (line[0] != 0) runShellLine(line);
     }
     int result = openGraphics();
@@ -423,17 +459,17 @@ void clearForShell() {
 // ---------------------------------------------------------------------------------------------
 
 void rebuildMainScreen() {
-    setBackgroundColor(backgroundColor);
+    setBackgroundColor(screen.backgroundColor);
     clearDevice();
     selectViewport(FullScreen);
-    setColor(gridColor);
+    setColor(screen.gridColor);
     frameViewport(TraceArea);
     frameViewport(ReadoutArea);
     frameViewport(ParameterPanel);
     frameViewport(CursorPanel);
-    setColor(traceColor);
+    setColor(screen.traceColor);
     drawGraticule();
-    for (TextField& label : measurementLabels) drawTextField(MeasurementArea, label);
+    for (TextField& label : measurementFields.labels) drawTextField(MeasurementArea, label);
     setupParameterPanel();
     setupCursorPanel();
 }
