@@ -179,5 +179,6 @@ uint64_t screenGeneration();
 int saveScreenshot(const char* fileName);
 
 // Writes a picture of width x height pixels, 4 bytes (red, green, blue, alpha) each, rows pitch bytes apart, to
-// a PNG file. Returns 0, or -1 when the file cannot be written.
+// a PNG file, which takes the name's place only once it is complete, as saveScreenshot's does. Returns 0, or -1
+// with whatever the name held left as it was.
 int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch);

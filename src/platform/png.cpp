@@ -7,6 +7,21 @@
 #include "platform/graphics.h"
 #include "platform/textfile.h"
 
+namespace {
+
+// Encodes the image in memory and then writes it whole: the library's own file writer removes the file it names
+// when a write fails, whatever that file is.
+int writePng(const char* fileName, png_image* image, const void* pixels, int stride, const void* colormap) {
+    std::vector<png_byte> encoded(PNG_IMAGE_PNG_SIZE_MAX(*image));
+    png_alloc_size_t size = encoded.size();
+    int made = png_image_write_to_memory(image, encoded.data(), &size, 0, pixels, stride, colormap);
+    png_image_free(image);
+    if (!made) return -1;
+    return writeWholeFile(fileName, encoded.data(), static_cast<size_t>(size));
+}
+
+}  // namespace
+
 int saveScreenshot(const char* fileName) {
     ScreenImage screen = currentScreen();
     png_color colormap[16];
@@ -19,14 +34,7 @@ int saveScreenshot(const char* fileName) {
     image.height = (png_uint_32)screen.height;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 16;
-    // Encoded in memory and then written whole: the library's own file writer removes the file it names when a
-    // write fails, whatever that file is.
-    std::vector<png_byte> encoded(PNG_IMAGE_PNG_SIZE_MAX(image));
-    png_alloc_size_t size = encoded.size();
-    int made = png_image_write_to_memory(&image, encoded.data(), &size, 0, screen.pixels, screen.width, colormap);
-    png_image_free(&image);
-    if (!made) return -1;
-    return writeWholeFile(fileName, encoded.data(), static_cast<size_t>(size));
+    return writePng(fileName, &image, screen.pixels, screen.width, colormap);
 }
 
 int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch) {
@@ -35,7 +43,5 @@ int savePicture(const char* fileName, int width, int height, const uint8_t* rgb,
     image.width = (png_uint_32)width;
     image.height = (png_uint_32)height;
     image.format = PNG_FORMAT_RGBA;
-    int written = png_image_write_to_file(&image, fileName, 0, rgb, pitch, nullptr);
-    png_image_free(&image);
-    return written ? 0 : -1;
+    return writePng(fileName, &image, rgb, pitch, nullptr);
 }
