@@ -231,16 +231,10 @@ TEST_F(PresenterTest, PrintScreenSavesTheNextFreeNumberedPicture) {
     EXPECT_EQ(out, "Screenshot saved to vantiko001.png\nScreenshot saved to vantiko002.png\n");
     EXPECT_EQ(readFile(dir + "/vantiko000.png"), "an earlier picture");
     for (const char* name : {"/vantiko001.png", "/vantiko002.png"}) {
-        std::string png = readFile(dir + name);
-        ASSERT_GT(png.size(), 24u) << name;
-        EXPECT_EQ(png.substr(1, 3), "PNG");
         // The picture is the screen itself, one pixel per screen pixel: 640 x 350.
-        auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
-                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
-        };
-        EXPECT_EQ(be32(16), 640u);
-        EXPECT_EQ(be32(20), 350u);
+        Picture shot = readPicture(dir + name);
+        EXPECT_EQ(shot.width, 640) << name;
+        EXPECT_EQ(shot.height, 350) << name;
     }
     EXPECT_TRUE(keyQueueEmpty());
     std::filesystem::remove_all(dir);

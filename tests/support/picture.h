@@ -1,4 +1,4 @@
-// Screenshots read back for the whole-program tests.
+// PNG pictures read back for the tests: screenshots, the README's pictures, the icons.
 #pragma once
 
 #include <cstdint>
