@@ -30,7 +30,8 @@ ScreenBox joined(const ScreenBox& a, const ScreenBox& b) {
 // A readout's row: from the marker's column to the far end of its value and label.
 ScreenBox readoutBox(int16_t item) {
     const int16_t row = static_cast<int16_t>(item + 1);
-    ScreenBox box = joined(fieldBox(ReadoutArea, readoutBand.labels[row]), fieldBox(ReadoutArea, readoutBand.values[row]));
+    ScreenBox box =
+        joined(fieldBox(ReadoutArea, readoutBand.labels[row]), fieldBox(ReadoutArea, readoutBand.values[row]));
     TextField marker = readoutBand.selectionMarker;
     marker.row = row;
     return joined(box, fieldBox(ReadoutArea, marker));

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "state/state.h"
 #include "files/record.h"
+#include "state/state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Parsing of key scripts into their steps: keys, extended keys, waits and screenshots.
+// Parsing of key scripts into their steps: keys, extended keys, waits, screenshots and the mouse.
 #include "platform/keyscript.h"
 
 #include <cstdio>

@@ -46,12 +46,12 @@ protected:
 
 // Every item's box leads back to that item; on model I only the six readouts have one.
 TEST_F(MouseTest, EachItemIsFoundAtItsOwnBox) {
-    for (int16_t model : {0, 1}) {
+    for (int16_t model : {MODEL_I, MODEL_IP}) {
         startInstrument(model);
-        for (int16_t item = 0; item <= 14; item++) {
+        for (int16_t item = ITEM_VOLTS; item <= ITEM_OFFSET; item++) {
             ScreenBox box{};
             bool has = itemBox(item, &box);
-            EXPECT_EQ(has, model == 1 || item <= 5) << item;
+            EXPECT_EQ(has, model == MODEL_IP || item <= ITEM_VERT_POSITION) << item;
             if (!has) continue;
             EXPECT_EQ(itemAtPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2), item) << item;
             EXPECT_EQ(itemAtPoint(box.left, box.top), item) << item;
@@ -61,7 +61,7 @@ TEST_F(MouseTest, EachItemIsFoundAtItsOwnBox) {
         EXPECT_EQ(itemAtPoint(regions.viewports[MeasurementArea].left + 20, regions.viewports[MeasurementArea].top + 5), -1);
         TearDown();
     }
-    startInstrument(1);   // for the fixture's own TearDown
+    startInstrument(MODEL_IP);   // for the fixture's own TearDown
 }
 
 struct GestureCase {
@@ -72,9 +72,10 @@ struct GestureCase {
 };
 
 TEST_F(MouseTest, GesturesMakeTheSameAdjustmentsAsTheKeys) {
-    startInstrument(1);
-    const Point time = centre(1), mode = centre(3), hold = centre(4), volts2 = centre(8), probe = centre(13),
-                offset = centre(14);
+    startInstrument(MODEL_IP);
+    const Point time = centre(ITEM_TIME), mode = centre(ITEM_TRIGGER_MODE), hold = centre(ITEM_HOLD_TIME),
+                volts2 = centre(ITEM_CURSOR_VOLTS2), probe = centre(ITEM_PROBE), offset = centre(ITEM_OFFSET),
+                level = centre(ITEM_TRIGGER_LEVEL);
     const std::string down7 = "<Down><Down><Down><Down><Down><Down><Down>";
     const std::string tenRight = "<Right><Right><Right><Right><Right><Right><Right><Right><Right><Right>";
     std::string pgdn49, pgup5;
@@ -100,7 +101,7 @@ TEST_F(MouseTest, GesturesMakeTheSameAdjustmentsAsTheKeys) {
         {"a volts line dragged down", '1', "<Down><Down><Down><Down><Down><Down>" + pgup5 + pgup5 + pgup5 + pgup5,
          "<Down><Down><Down><Down><Down><Down>" + pgup5 + "<drag " + at(trace(300, 52)) + " " + at(trace(40, 200)) + ">"},
         {"a cursor line clicked", '1', down7 + tenRight + "<Up><Down>", down7 + tenRight + "<Up><click " + at(trace(10, 5)) + ">"},
-        {"model I, a readout", '0', "<Down><Down><Right>", "<click " + at(centre(2)) + "><wheel " + at(centre(2)) + " 1>"},
+        {"model I, a readout", '0', "<Down><Down><Right>", "<click " + at(level) + "><wheel " + at(level) + " 1>"},
     };
     const std::vector<uint32_t> still1 = screenAfter('1', "");
     for (const GestureCase& c : cases) {
@@ -115,8 +116,8 @@ TEST_F(MouseTest, GesturesMakeTheSameAdjustmentsAsTheKeys) {
 // A click on nothing, the wheel over an item that is not selected, a drag that takes no line, and on model I
 // the places of the panels and the cursors: the screen stays as it was.
 TEST_F(MouseTest, PointingAtNothingChangesNothing) {
-    startInstrument(1);
-    const Point time = centre(1), probe = centre(13), cursor = centre(7);
+    startInstrument(MODEL_IP);
+    const Point time = centre(ITEM_TIME), probe = centre(ITEM_PROBE), cursor = centre(ITEM_CURSOR_TIME1);
     const std::vector<uint32_t> still1 = screenAfter('1', "");
     const std::string nothing1[] = {
         "<click " + at(trace(250, 120)) + ">",

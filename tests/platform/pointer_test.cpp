@@ -10,12 +10,12 @@
 #include "platform/keyscript.h"
 #include "platform/pointer.h"
 #include "platform/windowlayout.h"
+#include "support/headless.h"
 
 namespace {
 
-class PointerTest : public ::testing::Test {
+class PointerTest : public VirtualClockKeys {
 protected:
-    void TearDown() override { resetKeyboard(); }
     // Reads one key as the instrument does; a pointer event's key gives its scan code.
     static int nextKey() {
         int key = readKey();
