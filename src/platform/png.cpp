@@ -1,21 +1,16 @@
-// Screenshots: the screen as it is now written to a PNG file, one PNG pixel per screen pixel, colour-mapped.
-#include <png.h>
+// Screenshots: the screen as it is now written to a PNG file.
+#include <cstdio>
+#include <vector>
 
 #include "platform/graphics.h"
+#include "platform/pngencode.h"
 
 int saveScreenshot(const char* fileName) {
-    ScreenImage screen = currentScreen();
-    png_color colormap[16];
-    for (int i = 0; i < 16; i++)
-        colormap[i] = {(png_byte)(screen.palette[i] >> 16), (png_byte)(screen.palette[i] >> 8),
-                       (png_byte)screen.palette[i]};
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)screen.width;
-    image.height = (png_uint_32)screen.height;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    int written = png_image_write_to_file(&image, fileName, 0, screen.pixels, screen.width, colormap);
-    png_image_free(&image);
+    std::vector<uint8_t> png;
+    encodeScreenPng(currentScreen(), &png);
+    FILE* file = std::fopen(fileName, "wb");
+    if (file == nullptr) return -1;
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (std::fclose(file) != 0) written = false;
     return written ? 0 : -1;
 }

@@ -19,6 +19,10 @@ void servicePresenter();
 // first; without a window it simply sleeps.
 void waitForPresenter(uint32_t microseconds);
 
+// The run is ending: the screen as it is now is the last picture shown, whatever the shutdown does to the
+// screen afterwards (a page goes on showing it once the program has ended).
+void holdFinalPicture();
+
 // Puts the window's title: the instrument model once it is chosen.
 void setPresenterTitle(const char* title);
 

@@ -18,6 +18,7 @@ bool inLibraryExit;     // the C library is running its own exit functions (main
 
 // Runs what is left to run; a nested call (from a handler) carries on with the handlers not yet run.
 void shutDown() {
+    holdFinalPicture();
     while (handlerCount > 0) {
         void (*fn)() = handlers[--handlerCount];
         fn();

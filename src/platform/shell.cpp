@@ -102,6 +102,8 @@ int runCommand(const std::string& command) {
 
 }  // namespace
 
+void showShellNotice() {}
+
 int runShellLine(const char* line) {
     std::string command = trimmed(line);
     if (command.empty()) return 0;

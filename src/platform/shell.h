@@ -9,3 +9,7 @@
 // on the console and gives 1. A line of blanks only does nothing and gives 0. Returns the command's exit status
 // (128 + the signal number when a signal ended it), or -1 when it could not be run.
 int runShellLine(const char* line);
+
+// Shows on the text console what the user should know of this shell before its first prompt; the system's
+// shell needs no word.
+void showShellNotice();
