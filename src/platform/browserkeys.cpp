@@ -38,9 +38,9 @@ bool isKeypadKey(PcKey key) {
 
 bool isOneCharacter(const char* key) {
     size_t length = std::strlen(key);
-    if (length == 1) return true;
-    // One character beyond ASCII: a lead byte and its continuation bytes only.
     auto byte = [&](size_t i) { return static_cast<unsigned char>(key[i]); };
+    if (length == 1) return byte(0) < 0x80;
+    // One character beyond ASCII: a lead byte and its continuation bytes only.
     if (length == 0 || byte(0) < 0xC0) return false;
     size_t expected = byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : 2;
     if (length != expected) return false;
