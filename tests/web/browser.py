@@ -155,7 +155,8 @@ class Page:
     def navigate(self, url):
         self.browser.events.clear()
         self.call('Page.navigate', {'url': url})
-        self.wait_for("document.readyState === 'complete' && typeof window.vantiko === 'object'")
+        self.wait_for("document.readyState === 'complete' && typeof window.vantiko === 'object' && "
+                      "vantiko.started()", 'the program to start')
 
     def evaluate(self, expression):
         result = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True,
@@ -213,7 +214,9 @@ class Page:
         self.call('DOM.setFileInputFiles', {'nodeId': node, 'files': [path]})
 
     def press(self, key, code, text=None, modifiers=0, windows_code=0):
-        """One key typed through the browser's input, as a keyboard types it."""
+        """One key typed through the browser's input, as a keyboard types it, once the program has taken the
+        keys typed before (its keyboard buffer holds 15, as the PC's did)."""
+        self.wait_for('!vantiko.keysWaiting()', 'the program to take the keys typed before')
         down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': code, 'modifiers': modifiers,
                 'windowsVirtualKeyCode': windows_code, 'nativeVirtualKeyCode': windows_code}
         if text:

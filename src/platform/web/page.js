@@ -55,6 +55,8 @@
   const context = canvas.getContext('2d', {alpha: false});
   const messages = document.getElementById('messages');
   const status = document.getElementById('status');
+  let running = false;       // the program is running: keys go to it
+  let started = false;       // the program has started (and may have ended since)
 
   if (bare) {
     document.body.classList.add('bare');
@@ -141,7 +143,6 @@
 
   // --- Keys -----------------------------------------------------------------------------------------------------
 
-  let running = false;
   let scratch = 0;
   const encoder = new TextEncoder();
 
@@ -329,6 +330,7 @@
   Module.onRuntimeInitialized = () => {
     scratch = _malloc(2 * STRING_BYTES);
     running = true;
+    started = true;
   };
   Module.onExit = ended;
   // The end of the run leaves the program's stack by an exception, which a waiting promise passes on.
@@ -349,6 +351,8 @@
     read: name => readStored(name),
     settled,
     running: () => running,
+    started: () => started,
+    keysWaiting: () => running && Module._webKeysWaiting() !== 0,
     finalPicture: () => finalPicture,
     timing,
   };

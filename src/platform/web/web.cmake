@@ -12,6 +12,8 @@ target_sources(vantiko_platform PRIVATE ${vantiko_web_sources})
 add_executable(vantiko ${CMAKE_SOURCE_DIR}/src/core/main.cpp)
 target_link_libraries(vantiko PRIVATE vantiko_core vantiko_acquisition vantiko_display vantiko_analysis vantiko_files
                                       vantiko_platform)
+# Emscripten's JavaScript optimiser runs on Node at the link and needs Debian's Node modules.
+set_target_properties(vantiko PROPERTIES RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_target_properties(vantiko PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VANTIKO_SITE_DIR}
                                          LINK_DEPENDS ${VANTIKO_WEB_DIR}/page.js)
 target_link_options(vantiko PRIVATE

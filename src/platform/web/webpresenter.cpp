@@ -208,6 +208,11 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(const char* code, const char* key, int modif
     return 1;
 }
 
+// True while typed keys wait in the keyboard buffer, which holds only 15 of them as the PC's did.
+EMSCRIPTEN_KEEPALIVE int webKeysWaiting() {
+    return keyQueueEmpty() ? 0 : 1;
+}
+
 // The page's stage changed its size: the next frame draws everything at the new size.
 EMSCRIPTEN_KEEPALIVE void webStageResized() {
     canvasDirty = true;

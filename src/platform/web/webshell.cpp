@@ -53,20 +53,32 @@ int listFiles(const std::string& pattern) {
     return 0;
 }
 
-int typeFile(const std::string& name) {
-    TextFile* file = name.empty() ? nullptr : openTextFile(name.c_str(), "r");
-    if (file == nullptr) {
-        consolePrint(name.empty() ? "Required parameter missing\n" : "File not found\n");
+// Shows the files a name fits, found as the instrument finds its files: without regard to case.
+int typeFiles(const std::string& name) {
+    if (name.empty()) {
+        consolePrint("Required parameter missing\n");
         return NOT_RUN;
     }
-    char line[LINE_SIZE];
-    bool lineOpen = false;
-    while (readLine(file, line, sizeof line) != nullptr) {
-        consolePrint(line);
-        lineOpen = line[0] != '\0' && line[std::strlen(line) - 1] != '\n';
+    std::vector<FindResult> files = filesMatching(name.c_str());
+    if (files.empty()) {
+        consolePrint("File not found\n");
+        return NOT_RUN;
     }
-    if (lineOpen) consolePrint("\n");
-    closeTextFile(file);
+    for (const FindResult& found : files) {
+        TextFile* file = openTextFile(found.name, "r");
+        if (file == nullptr) {
+            consolePrintf("%s cannot be read\n", found.name);
+            return NOT_RUN;
+        }
+        char line[LINE_SIZE];
+        bool lineOpen = false;
+        while (readLine(file, line, sizeof line) != nullptr) {
+            consolePrint(line);
+            lineOpen = line[0] != '\0' && line[std::strlen(line) - 1] != '\n';
+        }
+        if (lineOpen) consolePrint("\n");
+        closeTextFile(file);
+    }
     return 0;
 }
 
@@ -104,7 +116,7 @@ int runShellLine(const char* line) {
     std::string word = command.substr(0, end);
     std::string argument = end == std::string::npos ? "" : trimmed(command.c_str() + end);
     if (isCommand(word, "DIR")) return listFiles(argument);
-    if (isCommand(word, "TYPE")) return typeFile(argument);
+    if (isCommand(word, "TYPE")) return typeFiles(argument);
     if (isCommand(word, "DEL")) return deleteFiles(argument);
     consolePrint("Bad command or file name\n");
     return NOT_RUN;
