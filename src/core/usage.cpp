@@ -32,7 +32,9 @@ static const char USAGE[] =
     "  --headless            no window: console text on standard output, the screen\n"
     "                        drawn in memory only (for scripts with <shot FILE>)\n"
     "  --keys=SCRIPT         keys to type first, before the keyboard (see below)\n"
-    "  --keys-file=FILE      the same, read from FILE, where line breaks are layout\n"
+    "  --keys-file=FILE      the same, read from FILE, where line breaks are layout;\n"
+    "                        FILE is a regular file or a pipe of at most 1 MiB, or\n"
+    "                        - for standard input\n"
     "  --virtual-clock[=YYYY-MM-DDTHH:MM:SS]\n"
     "                        a clock that moves only with the program, for runs that\n"
     "                        repeat exactly (default start 2000-01-01T00:00:00)\n"
@@ -56,9 +58,10 @@ static const char USAGE[] =
     "  <Esc> <Enter> <Bksp> <Tab> <lt> (a '<')  <Up> <Down> <Left> <Right> <PgUp>\n"
     "  <PgDn> <Home> <End> <Ins> <Del> <F1>..<F10>\n"
     "  <wait N>     no key for N milliseconds of program time (N up to 86400000)\n"
-    "  <shot FILE>  save the screen as it is to FILE as PNG\n"
-    "A malformed script, or a script file that cannot be read, is refused with exit\n"
-    "status 2. For example:\n"
+    "  <shot FILE>  save the screen as it is to FILE as PNG (see exit status 3)\n"
+    "A malformed script, or a script file that cannot be read, is not a regular\n"
+    "file or a pipe, or is larger than 1 MiB, is refused with exit status 2. For\n"
+    "example:\n"
     "  vantiko --headless --virtual-clock --keys='1<wait 2000><shot a.png><Esc>'\n"
     "\n"
     "Keys (letters in either case):\n"
@@ -90,9 +93,11 @@ static const char USAGE[] =
     "current directory unless their names give another. Log records are text with\n"
     "CR LF line breaks; a configuration is the same record without samples.\n"
     "\n"
-    "Exit status: 0 after quitting; 2 for a refused run option or key script; 255\n"
-    "when graphics cannot start or the sample buffer cannot be had; 205 when the\n"
-    "analysis work areas cannot be had.\n";
+    "Exit status: 0 after quitting; 2 for a refused run option or key script; 3\n"
+    "when a screenshot of the key script could not be saved (the run goes on to its\n"
+    "end, and the file, link or device named is left as it was); 255 when graphics\n"
+    "cannot start or the sample buffer cannot be had; 205 when the analysis work\n"
+    "areas cannot be had.\n";
 
 void printUsage() {
     writeStandardOutput(USAGE);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dospath.h"
+#include "platform/wholefile.h"
 
 struct TextFile {
     FILE* stream;           // nullptr for a memory file
@@ -21,6 +22,8 @@ struct TextFile {
     bool atEnd;
     bool failed;            // a write failed: the file cannot be trusted to hold what was written
     char* writeBuffer;      // files open for writing: what has been written since the last flush
+    std::string replacing;  // a replacement file: the host name it is to take the place of
+    std::string temporary;  // and the temporary file that holds it meanwhile
     TextFile* next;         // the list of open files
     TextFile* previous;
 };
@@ -101,6 +104,29 @@ bool writable(TextFile* file) {
     return file != nullptr && file->writing && file->stream != nullptr;
 }
 
+// The open file over fd, with its stream in streamMode; nullptr (fd closed) when no stream can be had.
+TextFile* fileOnDescriptor(int fd, const char* streamMode) {
+    FILE* stream = fdopen(fd, streamMode);
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    TextFile* file = newFile();
+    file->stream = stream;
+    file->writing = streamMode[0] != 'r';
+    if (file->writing) {
+        file->writeBuffer = new char[WRITE_BUFFER_SIZE];
+        std::setvbuf(stream, file->writeBuffer, _IOFBF, WRITE_BUFFER_SIZE);
+    }
+    return file;
+}
+
+// Flushes a replacement file to the disk and closes it; true when all of it is there.
+bool closeReplacement(TextFile* file) {
+    bool good = !file->failed && std::fflush(file->stream) == 0 && fsync(fileno(file->stream)) == 0;
+    return std::fclose(file->stream) == 0 && good;
+}
+
 }  // namespace
 
 TextFile* openTextFile(const char* name, const char* mode) {
@@ -124,18 +150,21 @@ TextFile* openTextFile(const char* name, const char* mode) {
         close(fd);
         return nullptr;
     }
-    FILE* stream = fdopen(fd, streamMode);
-    if (stream == nullptr) {
-        close(fd);
+    return fileOnDescriptor(fd, streamMode);
+}
+
+TextFile* openReplacementFile(const char* name) {
+    std::string host = hostPathOf(name);
+    std::string temporary;
+    int fd = createReplacement(host, &temporary);
+    if (fd < 0) return nullptr;
+    TextFile* file = fileOnDescriptor(fd, "wb");
+    if (file == nullptr) {
+        discardReplacement(temporary);
         return nullptr;
     }
-    TextFile* file = newFile();
-    file->stream = stream;
-    file->writing = mode[0] != 'r';
-    if (file->writing) {
-        file->writeBuffer = new char[WRITE_BUFFER_SIZE];
-        std::setvbuf(stream, file->writeBuffer, _IOFBF, WRITE_BUFFER_SIZE);
-    }
+    file->replacing = host;
+    file->temporary = temporary;
     return file;
 }
 
@@ -150,7 +179,13 @@ int closeTextFile(TextFile* file) {
     if (file == nullptr) return -1;
     unlinkFile(file);
     bool good = !file->failed;
-    if (file->stream != nullptr && std::fclose(file->stream) != 0) good = false;
+    if (!file->temporary.empty()) {
+        good = closeReplacement(file);
+        if (good) good = commitReplacement(file->temporary, file->replacing) == 0;
+        else discardReplacement(file->temporary);
+    } else if (file->stream != nullptr && std::fclose(file->stream) != 0) {
+        good = false;
+    }
     delete[] file->writeBuffer;
     delete file;
     return good ? 0 : -1;
@@ -179,6 +214,18 @@ int filePrintf(TextFile* file, const char* format, ...) {
 int filePuts(TextFile* file, const char* text) {
     if (!writable(file)) return -1;
     return writeText(file, text, std::strlen(text)) ? 0 : -1;
+}
+
+int fileWrite(TextFile* file, const void* bytes, size_t size) {
+    if (!writable(file)) return -1;
+    return writeBytes(file, static_cast<const char*>(bytes), size) ? 0 : -1;
+}
+
+int writeWholeFile(const char* name, const void* bytes, size_t size) {
+    TextFile* file = openReplacementFile(name);
+    if (file == nullptr) return -1;
+    bool written = fileWrite(file, bytes, size) == 0;
+    return closeTextFile(file) == 0 && written ? 0 : -1;
 }
 
 int flushTextFile(TextFile* file) {

@@ -12,11 +12,17 @@ struct TextFile;
 // other end is refused, and only a regular file is opened for reading.
 TextFile* openTextFile(const char* name, const char* mode);
 
+// Opens name for writing as a new file that takes name's place only when it is complete: what is written goes to
+// a temporary file beside name, which closeTextFile flushes to the disk and renames over name when every write
+// succeeded, or removes, leaving name as it was. nullptr, with nothing created, when name is there as anything
+// but a regular file that may be written (a directory, a device, a FIFO, a link) or no file can be made beside it.
+TextFile* openReplacementFile(const char* name);
+
 // Opens a read-only file over size bytes of memory (not copied; must outlive the file).
 TextFile* openMemoryFile(const char* data, size_t size);
 
-// Flushes and closes; returns 0, or -1 when data could not be written (now or by an earlier write).
-// nullptr is ignored (returns -1).
+// Flushes and closes (a replacement file takes its name's place now); returns 0, or -1 when data could not be
+// written (now or by an earlier write). nullptr is ignored (returns -1).
 int closeTextFile(TextFile* file);
 
 // Formatted output; every '\n' is written as CR LF. Returns the characters produced (line breaks counted
@@ -25,6 +31,12 @@ int filePrintf(TextFile* file, const char* format, ...) __attribute__((format(pr
 
 // Writes text as it stands ('\n' as CR LF). Returns 0, or -1 on a write error.
 int filePuts(TextFile* file, const char* text);
+
+// Writes size bytes as they stand, without line-break translation. Returns 0, or -1 on a write error.
+int fileWrite(TextFile* file, const void* bytes, size_t size);
+
+// Makes size bytes the whole contents of name through openReplacementFile. Returns 0, or -1 with name as it was.
+int writeWholeFile(const char* name, const void* bytes, size_t size);
 
 // Pushes everything written since the last flush to the disk in one write (up to 192 KiB are held back: more
 // than the largest sweep record), retrying a write cut short. Returns 0, or -1 on error.

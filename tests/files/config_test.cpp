@@ -5,6 +5,8 @@
 #include "display/readouts.h"
 #include "files/config.h"
 #include "files/files_fixture.h"
+#include "platform/textfile.h"
+#include "support/scratch_nodes.h"
 
 namespace {
 
@@ -197,6 +199,33 @@ TEST_F(ConfigTest, AConfigurationCopiedInLowerCaseIsFoundAndReplaced) {
     state.timeScale = 9;
     ASSERT_EQ(loadConfiguration("Setup"), 0);
     EXPECT_EQ(state.timeScale, 13);
+}
+
+// A save goes to a new file that takes the old one's place only when complete: a full disk keeps the old
+// configuration, and a link, a directory or a device under the name is never written through or replaced.
+TEST_F(ConfigTest, ASaveThatFailsKeepsTheOldFileAndNothingButAFileIsReplaced) {
+    state.timeScale = 13;
+    ASSERT_EQ(saveConfiguration("SETUP"), 0);
+    const std::string old = readBytes("SETUP.CFG");
+    state.timeScale = 9;
+    setTextFileWriteFault(200);
+    EXPECT_EQ(saveConfiguration("SETUP"), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readBytes("SETUP.CFG"), old);
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{"SETUP.CFG"}));
+
+    ASSERT_EQ(symlink("SETUP.CFG", "LINK.CFG"), 0);
+    std::filesystem::create_directory("DIR.CFG");
+    const bool device = makeMemoryDeviceNode("FULL.CFG", DEVICE_MINOR_FULL);
+    for (const char* name : {"LINK", "DIR", "FULL"}) {
+        const std::string file = std::string(name) + ".CFG";
+        if (file == "FULL.CFG" && !device) continue;
+        const std::string before = describeNode(file);
+        EXPECT_EQ(saveConfiguration(name), -1) << before;
+        EXPECT_EQ(describeNode(file), before);
+    }
+    EXPECT_EQ(readBytes("SETUP.CFG"), old) << "the link's target is not written";
+    EXPECT_EQ(filesHere().size(), device ? 4u : 3u) << "no temporary file is left";
 }
 
 }  // namespace

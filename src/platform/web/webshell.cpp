@@ -16,6 +16,8 @@ namespace {
 constexpr int NOT_RUN = 1;
 constexpr int LINE_SIZE = 256;
 
+bool refusing;      // the test hook: no line is run
+
 std::string trimmed(const char* text) {
     std::string s(text);
     size_t first = s.find_first_not_of(" \t\r\n");
@@ -110,6 +112,7 @@ void showShellNotice() {
 }
 
 int runShellLine(const char* line) {
+    if (refusing) return -1;
     std::string command = trimmed(line);
     if (command.empty()) return 0;
     size_t end = command.find_first_of(" \t");
@@ -120,4 +123,8 @@ int runShellLine(const char* line) {
     if (isCommand(word, "DEL")) return deleteFiles(argument);
     consolePrint("Bad command or file name\n");
     return NOT_RUN;
+}
+
+void refuseShellLines(bool refuse) {
+    refusing = refuse;
 }
