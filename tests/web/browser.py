@@ -176,6 +176,14 @@ class Page:
             # Asking again at once would keep the page from running; a turn of its event loop is enough.
             self.evaluate('new Promise(resolve => setTimeout(resolve, 20))')
 
+    def wait_until(self, predicate, what):
+        """Waits for a condition outside the page, such as a file the browser writes, letting the page run."""
+        end = time.monotonic() + CONDITION_LIMIT_S
+        while not predicate():
+            if time.monotonic() > end:
+                raise Failure(f'waited {CONDITION_LIMIT_S} s in vain for {what}')
+            self.evaluate('new Promise(resolve => setTimeout(resolve, 20))')
+
     def wait_for_exit(self):
         title = self.wait_for("document.title.startsWith('vantiko: exit') && document.title", 'the end of the run')
         return int(title.rsplit(' ', 1)[1])

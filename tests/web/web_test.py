@@ -4,7 +4,7 @@ desktop build's run of the same keys.
 
 Usage: web_test.py --site DIR --program DESKTOP_PROGRAM --screenshots scripts/screenshots.sh CASE
 CASE is one of: pictures-vga, pictures-ega, pictures-herc, typed-keys, upload-config, refused-upload, bad-input,
-shell.
+shell, controls.
 """
 
 import argparse
@@ -57,9 +57,9 @@ class Run:
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
         return done.returncode, done.stderr.decode(), directory
 
-    def scripted_page(self, keys, adapter='vga'):
+    def scripted_page(self, keys, adapter='vga', **params):
         """Opens the bare page with a key script on the virtual clock and waits for the end of its run."""
-        self.page.navigate(self.url(bare=1, clock='virtual', adapter=adapter, keys=keys))
+        self.page.navigate(self.url(bare=1, clock='virtual', adapter=adapter, keys=keys, **params))
         return self.page.wait_for_exit()
 
     def upload(self, name, data):
@@ -243,6 +243,45 @@ def case_refused_upload(run):
     print('files that are not records are refused as on the desktop')
 
 
+# --- The controls beside the canvas ------------------------------------------------------------------------------
+
+def wait_for_download(run, name):
+    path = os.path.join(run.downloads, name)
+    run.page.wait_until(lambda: os.path.isfile(path) and os.path.getsize(path) > 0, f'the download of {name}')
+    return read(path)
+
+
+def case_controls(run):
+    run.downloads = os.path.join(run.scratch, 'downloads')
+    os.makedirs(run.downloads)
+    run.browser.call('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': run.downloads})
+    page = run.page
+    page.navigate(run.url(clock='virtual'))
+    page.evaluate("document.getElementById('screen').focus()")
+    for key in [typed('1'), typed(' '), typed('L')]:
+        press(page, key)
+    page.wait_for_stored('VNTKLOG.000')
+    log = page.stored('VNTKLOG.000')
+    page.evaluate("document.getElementById('download-log').click()")
+    check(wait_for_download(run, 'VNTKLOG.000') == log, 'Download log gave another file')
+    os.remove(os.path.join(run.downloads, 'VNTKLOG.000'))
+
+    page.evaluate("document.getElementById('screenshot').click()")
+    picture = wait_for_download(run, 'vantiko000.png')
+    page.wait_for_stored('vantiko000.png')
+    check(page.stored('vantiko000.png') == picture, 'the screenshot downloaded is not the one in the store')
+    check(len(read_png(picture)[0]) == 640, 'the screenshot is not of the screen')
+
+    page.evaluate("document.getElementById('files').value = 'VNTKLOG.000'; "
+                  "document.getElementById('download-file').click()")
+    check(wait_for_download(run, 'VNTKLOG.000') == log, 'Download gave another file than the one chosen')
+
+    page.evaluate("document.getElementById('screen').focus()")
+    page.press('Enter', 'Enter', modifiers=1, windows_code=13)     # 1: Alt
+    page.wait_for("document.fullscreenElement === document.getElementById('stage')", 'the full screen of Alt+Enter')
+    print('the controls download the log, a screenshot and a chosen file; Alt+Enter fills the screen')
+
+
 # --- Bad input ---------------------------------------------------------------------------------------------------
 
 def case_bad_input(run):
@@ -269,13 +308,15 @@ def case_bad_input(run):
 def case_shell(run):
     keys = ('1<wait 500>MS' + BACKSPACES + 'GONE<Enter>9DIR<Enter>TYPE GONE.CFG<Enter>DEL GONE.CFG<Enter>'
             'EXIT<Enter>0<wait 500><shot after.png>')
-    check(run.scripted_page(keys) == 0, 'the page\'s run did not end with status 0')
+    check(run.scripted_page(keys, stats=1) == 0, 'the page\'s run did not end with status 0')
+    statistics = [line for line in run.page.console_errors() if line.startswith('sweeps=')]
+    check(len(statistics) == 1 and ' rate=' in statistics[0], f'stats=1 printed {statistics}')
     run.page.wait_for_stored('after.png')
     check('GONE.CFG' not in run.page.evaluate('vantiko.files()'), 'DEL left the file in the store')
     status, errors, directory = run.desktop(keys)
     check(status == 0, f'the desktop run failed ({status}): {errors}')
     check_page_shows(run, read(os.path.join(directory, 'after.png')), 'the screen after the shell')
-    print('the shell deletes from the store and gives the screen back as the desktop\'s does')
+    print('the shell deletes from the store and gives the screen back as the desktop\'s does; stats=1 reports')
 
 
 CASES = {
@@ -287,6 +328,7 @@ CASES = {
     'refused-upload': case_refused_upload,
     'bad-input': case_bad_input,
     'shell': case_shell,
+    'controls': case_controls,
 }
 
 

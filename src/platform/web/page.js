@@ -270,8 +270,13 @@
       if (finalPicture) download('vantiko-final.png', finalPicture, 'image/png');
       return;
     }
-    const name = UTF8ToString(Module._webTakeScreenshot());
-    if (name !== '') download(name, readStored(name), 'image/png');
+    Module._webRequestScreenshot();
+    if (wake) wake();
+  }
+
+  // A screenshot of the key or the button is in the store: it is downloaded too.
+  function screenshotSaved(name) {
+    download(name, readStored(name), 'image/png');
   }
 
   async function upload(files) {
@@ -343,7 +348,7 @@
     showStatus('The program stopped: ' + what);
   };
   Module.page = {rest, stageWidth, stageHeight, sizeCanvas, showRect, setTitle: t => { document.title = t; },
-                 toggleFullscreen, holdPicture};
+                 toggleFullscreen, screenshotSaved, holdPicture};
 
   // For the console and for tests: the store and the run as the page sees them.
   window.vantiko = {

@@ -40,6 +40,7 @@ EM_JS(void, pageShowRect, (const uint8_t* pixels, int width, int height, int x, 
 });
 EM_JS(void, pageSetTitle, (const char* title), { Module.page.setTitle(UTF8ToString(title)); });
 EM_JS(void, pageToggleFullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, pageScreenshotSaved, (const char* name), { Module.page.screenshotSaved(UTF8ToString(name)); });
 EM_JS(void, pageHoldPicture, (const uint8_t* png, int size), { Module.page.holdPicture(HEAPU8.slice(png, png + size)); });
 
 // --- State ---------------------------------------------------------------------------------------------------
@@ -56,6 +57,9 @@ double lastPresentMs = -REFRESH_MS;
 double lastTurnMs;
 uint64_t shownGeneration = ~uint64_t{0};
 bool canvasDirty = true;    // resized or new: draw everything again
+// A screenshot asked for by a key or the page's button. It is taken in the program's own course, as the window
+// takes it while it fetches its events: saving a file may wait for the browser's store.
+bool screenshotWanted;
 
 FramePicture picture;
 std::vector<uint8_t> canvasPixels;   // the canvas's pixels, red, green, blue and opacity bytes
@@ -121,6 +125,13 @@ bool frameDue(double now) {
     return (canvasDirty || screenGeneration() != shownGeneration) && now - lastPresentMs >= REFRESH_MS;
 }
 
+void takeWantedScreenshot() {
+    if (!screenshotWanted) return;
+    screenshotWanted = false;
+    char name[32];
+    if (takeNumberedScreenshot(name, sizeof name) == 0) pageScreenshotSaved(name);
+}
+
 void giveTurn(double ms) {
     pageRest(ms);
     lastTurnMs = pageNow();
@@ -142,6 +153,7 @@ bool presenterHasDisplay() {
 
 void servicePresenter() {
     if (held) return;
+    takeWantedScreenshot();
     double now = pageNow();
     if (frameDue(now)) {
         // Frames keep to the refresh beat, however late the loop comes round to one.
@@ -152,6 +164,7 @@ void servicePresenter() {
 }
 
 void waitForPresenter(uint32_t microseconds) {
+    if (!held) takeWantedScreenshot();
     double now = pageNow();
     if (!held && frameDue(now)) {
         lastPresentMs = now;
@@ -194,10 +207,7 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(const char* code, const char* key, int modif
         if (repeat == 0) pageToggleFullscreen();
         return 1;
     case WINDOW_KEY_SCREENSHOT:
-        if (repeat == 0) {
-            char name[32];
-            takeNumberedScreenshot(name, sizeof name);
-        }
+        if (repeat == 0) screenshotWanted = true;
         return 1;
     case WINDOW_KEY_NONE: break;
     }
@@ -218,12 +228,10 @@ EMSCRIPTEN_KEEPALIVE void webStageResized() {
     canvasDirty = true;
 }
 
-// The screenshot button: the screen saved to the next numbered file of the store. Returns the file's name, or
-// an empty text when none could be saved.
-EMSCRIPTEN_KEEPALIVE const char* webTakeScreenshot() {
-    static char name[32];
-    if (takeNumberedScreenshot(name, sizeof name) != 0) name[0] = '\0';
-    return name;
+// The screenshot button: the screen is saved to the next numbered file of the store as soon as the program
+// comes round to it, and the page is given the file's name.
+EMSCRIPTEN_KEEPALIVE void webRequestScreenshot() {
+    if (!held) screenshotWanted = true;
 }
 
 }  // extern "C"
