@@ -276,10 +276,18 @@ def case_controls(run):
                   "document.getElementById('download-file').click()")
     check(wait_for_download(run, 'VNTKLOG.000') == log, 'Download gave another file than the one chosen')
 
+    # The canvas follows the page's size, pixel for pixel.
+    page.call('Emulation.setDeviceMetricsOverride', {'width': 1400, 'height': 1100, 'deviceScaleFactor': 1,
+                                                     'mobile': False})
+    page.wait_for("(() => { const s = document.getElementById('stage'), c = document.getElementById('screen'); "
+                  "return s.clientWidth === 1400 && c.width === s.clientWidth && c.height === s.clientHeight; })()",
+                  'the canvas to take the new size of the page')
+
     page.evaluate("document.getElementById('screen').focus()")
     page.press('Enter', 'Enter', modifiers=1, windows_code=13)     # 1: Alt
     page.wait_for("document.fullscreenElement === document.getElementById('stage')", 'the full screen of Alt+Enter')
-    print('the controls download the log, a screenshot and a chosen file; Alt+Enter fills the screen')
+    print('the controls download the log, a screenshot and a chosen file; the canvas follows the page; Alt+Enter '
+          'fills the screen')
 
 
 # --- Bad input ---------------------------------------------------------------------------------------------------
