@@ -1,12 +1,15 @@
-# The web page edition's tests. Its shell runs here natively on a scratch directory; with VANTIKO_WEB_TESTS the
-# browser tests run the site that scripts/web builds in headless Chromium beside this build's program (they
+# The web page edition's tests. Its shell runs here natively on a scratch directory, built with the platform
+# files it stands on alone (the platform library holds the system's shell in its place); with VANTIKO_WEB_TESTS
+# the browser tests run the site that scripts/web builds in headless Chromium beside this build's program (they
 # fail when the site or the browser is missing: scripts/test installs and builds both).
-add_executable(test_webshell ${CMAKE_SOURCE_DIR}/tests/web/webshell_test.cpp ${CMAKE_SOURCE_DIR}/src/platform/web/webshell.cpp
-                             ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp ${CMAKE_SOURCE_DIR}/tests/support/run_program.cpp)
-target_include_directories(test_webshell PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-# The page's shell takes the place of the system's shell in the platform library.
-target_link_libraries(test_webshell PRIVATE vantiko_all GTest::gtest)
-target_compile_definitions(test_webshell PRIVATE VANTIKO_BINARY="$<TARGET_FILE:vantiko>" VANTIKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set(vantiko_webshell_sources webshell_test.cpp ../../src/platform/web/webshell.cpp)
+foreach(file console textscreen dirsearch dospath textfile wholefile)
+  list(APPEND vantiko_webshell_sources ../../src/platform/${file}.cpp)
+endforeach()
+list(TRANSFORM vantiko_webshell_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+add_executable(test_webshell ${vantiko_webshell_sources})
+target_include_directories(test_webshell PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(test_webshell PRIVATE GTest::gtest_main)
 gtest_discover_tests(test_webshell DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 option(VANTIKO_WEB_TESTS "Run the browser tests of the web page edition" OFF)

@@ -4,12 +4,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "platform/shell.h"
 #include "platform/textscreen.h"
-#include "support/run_program.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ protected:
     void SetUp() override {
         char buffer[PATH_MAX];
         start = getcwd(buffer, sizeof buffer);
-        store = makeTempDir();
+        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/vantiko-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        store = pattern;
         ASSERT_EQ(chdir(store.c_str()), 0);
         writeFile("VNTKLOG.000", "first line\r\nsecond line\r\n");
         writeFile("RUN.CFG", "no line break at the end");
