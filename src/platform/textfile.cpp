@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -138,7 +139,13 @@ TextFile* openTextFile(const char* name, const char* mode) {
     case 'a': streamMode = "ab"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
     default: return nullptr;
     }
-    if (mode[1] != '\0' && (mode[1] != 't' || mode[2] != '\0')) return nullptr;
+    const char* rest = mode + 1;
+    if (mode[0] == 'w' && *rest == 'x') {
+        // Exclusive creation refuses any name already there, a link too: nothing is written through it.
+        flags = O_WRONLY | O_CREAT | O_EXCL;
+        rest++;
+    }
+    if (*rest != '\0' && (*rest != 't' || rest[1] != '\0')) return nullptr;
     // Opened without waiting, so that a FIFO without its other end is refused instead of stopping the
     // instrument. Records are read only from regular files: a FIFO or a device would block or never end, and
     // the log viewer seeks back to the records it counted. Any file that takes writes may receive them.
@@ -277,6 +284,34 @@ bool fileAtEnd(TextFile* file) {
 int fileExists(const char* name) {
     struct stat info;
     return stat(hostPathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+}
+
+int nameTaken(const char* name) {
+    struct stat info;
+    return lstat(hostPathOf(name).c_str(), &info) == 0 ? 1 : 0;
+}
+
+int removeFile(const char* name) {
+    return unlink(hostPathOf(name).c_str()) == 0 ? 0 : -1;
+}
+
+long textFileLength(TextFile* file) {
+    if (!writable(file)) return -1;
+    struct stat info;
+    if (fstat(fileno(file->stream), &info) != 0) return -1;
+    return static_cast<long>(info.st_size) + static_cast<long>(__fpending(file->stream));
+}
+
+int cutTextFile(TextFile* file, long length) {
+    if (!writable(file) || length < 0) return -1;
+    // What is still held back is dropped unwritten; what reached the disk is cut off there.
+    __fpurge(file->stream);
+    if (ftruncate(fileno(file->stream), static_cast<off_t>(length)) != 0 ||
+        std::fseek(file->stream, length, SEEK_SET) != 0)
+        return -1;
+    std::clearerr(file->stream);
+    file->failed = false;
+    return 0;
 }
 
 int closeAllTextFiles() {

@@ -7,9 +7,10 @@
 
 struct TextFile;
 
-// Opens name for reading ("r"), writing ("w", created or truncated) or appending ("a"); a 't' after the letter
-// is allowed and changes nothing. nullptr on failure or for any other mode. Never waits: a FIFO without its
-// other end is refused, and only a regular file is opened for reading.
+// Opens name for reading ("r"), writing ("w", created or truncated), appending ("a") or writing a new file
+// ("wx", created only where nothing of that name exists: never through a link, not even one that leads
+// nowhere); a 't' at the end is allowed and changes nothing. nullptr on failure or for any other mode.
+// Never waits: a FIFO without its other end is refused, and only a regular file is opened for reading.
 TextFile* openTextFile(const char* name, const char* mode);
 
 // Opens name for writing as a new file that takes name's place only when it is complete: what is written goes to
@@ -57,6 +58,19 @@ bool fileAtEnd(TextFile* file);
 
 // Nonzero when a regular file of that name exists.
 int fileExists(const char* name);
+
+// Nonzero when anything at all has that name: a file of any kind, a directory, or a link, even a dangling one.
+int nameTaken(const char* name);
+
+// Removes the file name (never a directory). Returns 0, or -1.
+int removeFile(const char* name);
+
+// Bytes the file will hold once what has been written to it is flushed; -1 for a file not open for writing.
+long textFileLength(TextFile* file);
+
+// Takes back everything written to the file after its first length bytes, on the disk or not yet flushed, and
+// forgets an earlier write failure. Returns 0, or -1 when the file cannot be cut (it then stays failed).
+int cutTextFile(TextFile* file, long length);
 
 // Flushes and closes every file still open (exitProgram does this). Returns 0, or -1 when one of them had
 // data that could not be written.

@@ -15,7 +15,9 @@ protected:
     // The settings a configuration restores, in one comparable record.
     struct Settings {
         int16_t spectrumMode, triggerMode, triggerLevel, timeScale, voltScale, couplingMode, sweepDivisions,
-            sweepSamples, triggerDelay, probeFactor, vertOffset;
+            sweepSamples;
+        uint16_t triggerDelay;
+        int16_t probeFactor, vertOffset;
         float offsetVoltage;
         bool operator==(const Settings&) const = default;
     };
@@ -116,6 +118,36 @@ TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     EXPECT_EQ(state.dcOffsetOn, 1);
     EXPECT_EQ(state.deviceTriggerMode, 3);
     EXPECT_EQ(state.timeDivisor, 4);
+}
+
+TEST_F(ConfigTest, DelaysBeyondSignedSixteenBitsComeBackFromAConfigurationAndALog) {
+    const struct {
+        uint16_t delay;
+        const char* line;   // as the format prints it
+    } cases[] = {{40000, "-25536, delay time in ms "}, {65000, " -536, delay time in ms "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        state.triggerDelay = c.delay;
+        ASSERT_EQ(saveConfiguration("DELAY"), 0);
+        EXPECT_EQ(readLines("DELAY.CFG")[10], std::string(" ") + c.line);
+        ASSERT_EQ(setLogFileName("DELAY.LOG"), 0);
+        countLogRecords();
+        ASSERT_EQ(openLogFile(), 0);
+        ASSERT_EQ(writeSignalRecord(), 0);
+        closeLogFile();
+
+        state.triggerDelay = 0;
+        ASSERT_EQ(loadConfiguration("DELAY"), 0);
+        EXPECT_EQ(state.triggerDelay, c.delay);
+
+        state.triggerDelay = 0;
+        ASSERT_EQ(setViewFileName("DELAY.LOG"), 0);
+        const int16_t last = static_cast<int16_t>(countViewRecords() - 1);
+        ASSERT_EQ(openViewFile(last), 0);
+        ASSERT_EQ(readViewRecord(last, samples.data()), 0);
+        EXPECT_EQ(state.triggerDelay, c.delay);
+        closeViewFile();
+    }
 }
 
 TEST_F(ConfigTest, AMissingFileChangesNothing) {

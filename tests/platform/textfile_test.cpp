@@ -201,6 +201,67 @@ TEST_F(TextFiles, WriteErrorsAreReportedUpToTheClose) {
     EXPECT_EQ(closed, -1);
 }
 
+TEST_F(TextFiles, ANewFileIsCreatedOnlyWhereNothingHasItsName) {
+    const std::string target = dir + "/target.txt";
+    const std::string link = dir + "/link.txt";
+    const std::string dangling = dir + "/dangling.txt";
+    std::FILE* raw = std::fopen(target.c_str(), "wb");
+    std::fputs("old", raw);
+    std::fclose(raw);
+    std::filesystem::create_symlink(target, link);
+    std::filesystem::create_symlink(dir + "/nowhere.txt", dangling);
+    for (const std::string& name : {target, link, dangling, dir}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(nameTaken(name.c_str()), 1);
+        EXPECT_EQ(openTextFile(name.c_str(), "wx"), nullptr);
+    }
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/nowhere.txt"));
+
+    EXPECT_EQ(nameTaken(path().c_str()), 0);
+    TextFile* f = openTextFile(path().c_str(), "wxt");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePuts(f, "new\n"), 0);
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "new\r\n");
+
+    EXPECT_EQ(removeFile(link.c_str()), 0);     // the link goes, its target stays
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(removeFile(dir.c_str()), -1);     // never a directory
+    EXPECT_EQ(removeFile(link.c_str()), -1);
+}
+
+TEST_F(TextFiles, WhatWasWrittenAfterALengthIsTakenBackOnDiskAndHeldBack) {
+    TextFile* f = openTextFile(path().c_str(), "a");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePuts(f, "kept\n"), 0);
+    EXPECT_EQ(textFileLength(f), 6);   // not flushed yet
+    EXPECT_EQ(flushTextFile(f), 0);
+    const long start = textFileLength(f);
+    EXPECT_EQ(start, 6);
+
+    // Part of a record reaches the disk, the rest is still held back when the disk is full.
+    setTextFileWriteFault(8);
+    EXPECT_EQ(filePuts(f, "torn"), 0);
+    EXPECT_EQ(flushTextFile(f), 0);
+    EXPECT_EQ(filePuts(f, "record\n"), -1);
+    EXPECT_EQ(flushTextFile(f), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readFile(path()), "kept\r\ntornreco");
+
+    EXPECT_EQ(cutTextFile(f, start), 0);
+    EXPECT_EQ(readFile(path()), "kept\r\n");
+    EXPECT_EQ(flushTextFile(f), 0);   // the failure is forgotten with what it spoilt
+    EXPECT_EQ(filePuts(f, "next\n"), 0);
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "kept\r\nnext\r\n");
+
+    TextFile* memory = openMemoryFile("abc", 3);
+    EXPECT_EQ(textFileLength(memory), -1);
+    EXPECT_EQ(cutTextFile(memory, 0), -1);
+    closeTextFile(memory);
+}
+
 TEST_F(TextFiles, CloseAllClosesEveryOpenFileAndReportsAFailure) {
     TextFile* a = openTextFile(path().c_str(), "w");
     ASSERT_NE(a, nullptr);
