@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The web page edition's figures in headless Chromium: the update rate at hold 0 and the browser's processor
-use over real-clock runs, the size of the site, and the time from navigation to the first drawn frame.
+"""The web page edition's figures in headless Chromium: the update rate at hold 0, the program's processor time
+(its --stats line: the time it ran between the browser's turns) and the whole browser's over real-clock runs,
+the size of the site, and the time from navigation to the first drawn frame.
 
 Usage: bench/web_rates.py [SITE [SECONDS]]   (build-web/site and 30 s by default; build the site first with
 scripts/web build)
@@ -74,7 +75,8 @@ def main():
     print(f'navigation to the first drawn frame over {LOADS} loads: median {statistics.median(first):.0f} ms, '
           f'min {min(first):.0f} ms, max {max(first):.0f} ms\n')
 
-    print('| mode | page | sweeps | seconds | rate | browser cpu s | cpu % |\n|---|---|---:|---:|---:|---:|---:|')
+    print('| mode | page | sweeps | seconds | rate | program cpu s | browser cpu s | browser cpu % |\n'
+          '|---|---|---:|---:|---:|---:|---:|---:|')
     for name, keys in MODES:
         for where, params in [('bare, 640 x 480', 'bare=1&'), ('whole page, 1024 x 768', '')]:
             script = keys + f'<wait {seconds * 1000}>'
@@ -87,7 +89,7 @@ def main():
             line = next(text for text in page.console_errors() if text.startswith('sweeps='))
             values = dict(part.split('=') for part in line.split())
             print(f'| {name} | {where} | {values["sweeps"]} | {values["seconds"]} | {values["rate"]} | '
-                  f'{cpu:.2f} | {100 * cpu / wall:.1f} |')
+                  f'{values["cpu"]} | {cpu:.2f} | {100 * cpu / wall:.1f} |')
     browser.close()
     site.close()
 

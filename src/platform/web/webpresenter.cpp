@@ -20,16 +20,13 @@
 #include "platform/pngencode.h"
 #include "platform/presenter.h"
 #include "platform/screenshotfile.h"
+#include "platform/web/pageturns.h"
 #include "platform/windowlayout.h"
 
 namespace {
 
 // --- The page's side -----------------------------------------------------------------------------------------
 
-// Gives the browser its turn for ms milliseconds (0: just its turn), or until a key is typed.
-EM_ASYNC_JS(void, pageRest, (double ms), { await Module.page.rest(ms); });
-
-EM_JS(double, pageNow, (), { return performance.now(); });
 EM_JS(int, pageStageWidth, (), { return Module.page.stageWidth(); });
 EM_JS(int, pageStageHeight, (), { return Module.page.stageHeight(); });
 EM_JS(void, pageSizeCanvas, (int width, int height, int fixedSize), {
@@ -133,7 +130,7 @@ void takeWantedScreenshot() {
 }
 
 void giveTurn(double ms) {
-    pageRest(ms);
+    restInPage(ms);
     lastTurnMs = pageNow();
 }
 
