@@ -221,7 +221,8 @@
   }
 
   function storedNames() {
-    return FS.readdir(STORE).filter(name => name !== '.' && name !== '..' &&
+    // Names that begin with '.' are the program's own passing files, as the directory search hides them.
+    return FS.readdir(STORE).filter(name => !name.startsWith('.') &&
                                             FS.isFile(FS.stat(STORE + '/' + name).mode)).sort();
   }
 
@@ -288,7 +289,7 @@
       }
       FS.writeFile(STORE + '/' + name, new Uint8Array(await file.arrayBuffer()));
       scheduleSync();
-      showMessage(name + ' is in the store: view it with V or load it with the setup menu (M, L)');
+      showStatus(name + ' is in the store: view it with V or load it from the setup menu (M, L).');
     }
     listFiles();
     canvas.focus();
