@@ -3,8 +3,8 @@
 #include "acquisition/device.h"
 
 #include "acquisition/simulator.h"
-#include "core/state.h"
 #include "platform/clock.h"
+#include "state/state.h"
 
 constexpr uint32_t MS_PER_MINUTE = 60000;
 constexpr int16_t HUNDREDTHS_PER_MINUTE = 6000;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/presenter.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void delayMs(unsigned ms) {
     int64_t end = monotonicMs() + ms;
     for (int64_t now = monotonicMs(); now < end; now = monotonicMs()) {
         servicePresenter();
+        if (runEnding()) return;   // the window was closed: nothing is left to wait for
         int64_t step = end - now < 10 ? end - now : 10;
         waitForPresenter(static_cast<uint32_t>(step) * 1000);
     }

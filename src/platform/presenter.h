@@ -10,7 +10,7 @@ int openPresenter();
 // True when a window is showing the screen.
 bool presenterHasDisplay();
 
-// Pumps window events (keys go to the keyboard queue; closing the window ends the program as the quit key
+// Pumps window events (keys go to the keyboard queue; closing the window asks the run to end, as the quit key
 // does) and presents the screen when it changed and a refresh is due. Never waits for a refresh interval.
 void servicePresenter();
 
@@ -19,8 +19,9 @@ void servicePresenter();
 // first; without a window it simply sleeps.
 void waitForPresenter(uint32_t microseconds);
 
-// The run is ending: the screen as it is now is the last picture shown, whatever the shutdown does to the
-// screen afterwards (a page goes on showing it once the program has ended).
+// The run is ending (its end was asked for, or the shutdown begins): the screen as it is now is the last picture
+// shown, whatever the way out does to the screen afterwards (a page goes on showing it once the program has
+// ended). Only the first call counts.
 void holdFinalPicture();
 
 // Puts the window's title: the instrument model once it is chosen.

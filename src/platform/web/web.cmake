@@ -1,17 +1,12 @@
 # The web page's build (included by the top CMakeLists.txt under Emscripten's toolchain; scripts/web runs it):
-# the instrument's subsystems and the page's platform backend linked into vantiko.js and vantiko.wasm, with the
-# page around them, all in build-web/site. Nothing is fetched: no Emscripten port is used, only the system
-# libraries that come with Emscripten.
+# the instrument's layers, the platform layer holding the page's backend (cmake/layers.cmake chooses it), linked
+# into vantiko.js and vantiko.wasm, with the page around them, all in build-web/site. Nothing is fetched: no
+# Emscripten port is used, only the system libraries that come with Emscripten.
 set(VANTIKO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VANTIKO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
-# The page's backend takes the window's place in the platform library.
-file(GLOB vantiko_web_sources CONFIGURE_DEPENDS ${VANTIKO_WEB_DIR}/*.cpp)
-target_sources(vantiko_platform PRIVATE ${vantiko_web_sources})
-
 add_executable(vantiko ${CMAKE_SOURCE_DIR}/src/core/main.cpp)
-target_link_libraries(vantiko PRIVATE vantiko_core vantiko_acquisition vantiko_display vantiko_analysis vantiko_files
-                                      vantiko_platform)
+target_link_libraries(vantiko PRIVATE vantiko_core)
 # Emscripten's JavaScript optimiser runs on Node at the link and needs Debian's Node modules.
 set_target_properties(vantiko PROPERTIES RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_target_properties(vantiko PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VANTIKO_SITE_DIR}
