@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "files/record.h"
 #include "state/state.h"
@@ -11,16 +14,38 @@ namespace {
 
 constexpr int SPECTRUM_TRANSFORM_POINTS = 256;   // the bins of a spectrum record are this transform's first half
 constexpr int32_t SAMPLES_PER_DIVISION = 50;
+constexpr int MAX_EXACT_DECIMALS = 20;          // the most tried; a bin's hertz read back with far fewer
 
+// Fixed notation with the given decimals, exactly rounded, in the classic locale whatever the program's.
+std::string fixedText(double value, int decimals) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+double readBack(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    return value;
+}
+
+// value with decimals digits after the point, or with decimals below 0 the fewest that read back as value.
 void appendNumber(std::string* csv, double value, int decimals) {
-    char text[64];
-    auto result = decimals < 0 ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
-                               : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    const char* end = result.ec == std::errc() ? result.ptr : text;
+    std::string text;
+    if (decimals >= 0) {
+        text = fixedText(value, decimals);
+    } else {
+        for (int d = 0; d <= MAX_EXACT_DECIMALS; d++) {
+            text = fixedText(value, d);
+            if (readBack(text) == value) break;
+        }
+    }
     // A value that rounds to zero is written without a sign: no "-0.0000".
-    const char* start = text;
-    if (*start == '-' && std::strspn(text + 1, "0.") == static_cast<size_t>(end - text - 1)) start++;
-    csv->append(start, end);
+    size_t start = text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos ? 1 : 0;
+    csv->append(text, start);
 }
 
 void appendInteger(std::string* csv, int64_t value) {

@@ -178,7 +178,8 @@ uint64_t screenGeneration();
 // whatever the name held left as it was.
 int saveScreenshot(const char* fileName);
 
-// Writes a picture of width x height pixels, 4 bytes (red, green, blue, alpha) each, rows pitch bytes apart, to
-// a PNG file, which takes the name's place only once it is complete, as saveScreenshot's does. Returns 0, or -1
-// with whatever the name held left as it was.
-int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch);
+// Writes the screen as it is now to a PNG file as a presenter shows it in a picture of width x height pixels
+// (drawFramePicture: sharp blocks, or filtered where the picture is smaller than the screen; no phosphor tint),
+// in 24-bit colour. The file takes the name's place only once it is complete. Returns 0, or -1 with whatever
+// the name held left as it was.
+int saveScaledScreenshot(const char* fileName, int width, int height);

@@ -1,47 +1,48 @@
-// Screenshots: the screen as it is now written to a PNG file, one PNG pixel per screen pixel, colour-mapped;
-// and a picture already in colours, as the window shows it.
-#include <png.h>
-
+// Screenshots: the screen as it is now written to a PNG file, whole; one pixel per screen pixel, or at the size
+// a presenter shows it.
+#include <memory>
 #include <vector>
 
+#include "platform/framepicture.h"
 #include "platform/graphics.h"
+#include "platform/pngencode.h"
 #include "platform/textfile.h"
 
 namespace {
 
-// Encodes the image in memory and then writes it whole: the library's own file writer removes the file it names
-// when a write fails, whatever that file is.
-int writePng(const char* fileName, png_image* image, const void* pixels, int stride, const void* colormap) {
-    std::vector<png_byte> encoded(PNG_IMAGE_PNG_SIZE_MAX(*image));
-    png_alloc_size_t size = encoded.size();
-    int made = png_image_write_to_memory(image, encoded.data(), &size, 0, pixels, stride, colormap);
-    png_image_free(image);
-    if (!made) return -1;
-    return writeWholeFile(fileName, encoded.data(), static_cast<size_t>(size));
+constexpr int BYTES_PER_PIXEL = 4;
+
+// The picture's pixels are the colours themselves, 0xRRGGBB.
+uint32_t keepColor(const FrameOutput&, uint32_t rgb) {
+    return rgb;
 }
 
 }  // namespace
 
 int saveScreenshot(const char* fileName) {
-    ScreenImage screen = currentScreen();
-    png_color colormap[16];
-    for (int i = 0; i < 16; i++)
-        colormap[i] = {(png_byte)(screen.palette[i] >> 16), (png_byte)(screen.palette[i] >> 8),
-                       (png_byte)screen.palette[i]};
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)screen.width;
-    image.height = (png_uint_32)screen.height;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    return writePng(fileName, &image, screen.pixels, screen.width, colormap);
+    std::vector<uint8_t> png;
+    encodeScreenPng(currentScreen(), &png);
+    return writeWholeFile(fileName, png.data(), png.size());
 }
 
-int savePicture(const char* fileName, int width, int height, const uint8_t* rgb, int pitch) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGBA;
-    return writePng(fileName, &image, rgb, pitch, nullptr);
+int saveScaledScreenshot(const char* fileName, int width, int height) {
+    if (width <= 0 || height <= 0) return -1;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    FrameOutput output{
+        .pixels = reinterpret_cast<uint8_t*>(pixels.data()),
+        .width = width,
+        .height = height,
+        .pitch = width * BYTES_PER_PIXEL,
+        .bytesPerPixel = BYTES_PER_PIXEL,
+        .format = 0,
+        .identity = pixels.data(),
+        .mapColor = keepColor,
+        .formatDetails = nullptr,
+    };
+    auto picture = std::make_unique<FramePicture>();   // too large for the stack
+    FrameUpdate update;
+    drawFramePicture(picture.get(), output, currentScreen(), 0, true, &update);
+    std::vector<uint8_t> png;
+    encodeColorPng(width, height, pixels.data(), &png);
+    return writeWholeFile(fileName, png.data(), png.size());
 }

@@ -9,16 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include "platform/filekind.h"
 #include "platform/graphics.h"
 #include "platform/keyqueue.h"
-#include "platform/notices.h"
-#include "platform/numberedname.h"
 #include "platform/options.h"
 #include "platform/process.h"
+#include "platform/screenshotfile.h"
 #include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
@@ -94,47 +90,6 @@ void presentScreen() {
 
 // --- Keys and screenshots ------------------------------------------------------------------------------------
 
-// The picture as the window shows it now, at the window's scale, in the screenshots' own colours (no
-// phosphor tint), written to name. Returns 0, or -1.
-int savePictureAtWindowScale(const char* name) {
-    if (frame.fit.width <= 0 || frame.fit.height <= 0) return saveScreenshot(name);
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, frame.fit.width, frame.fit.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (picture == nullptr) return -1;
-    static WindowFrame scaled;   // drawn afresh each time: too large for the stack
-    scaled.valid = false;
-    WindowFrameUpdate update;
-    int result = drawWindowFrame(&scaled, picture, currentScreen(), 0, true, &update);
-    if (result == 0)
-        result = savePicture(name, picture->w, picture->h, static_cast<const uint8_t*>(picture->pixels), picture->pitch);
-    SDL_FreeSurface(picture);
-    return result;
-}
-
-// Saves the next numbered screenshot, one screen pixel per pixel or at the window's scale, and says where it
-// went on standard output and on the instrument's screen.
-void takeScreenshot(bool atWindowScale) {
-    char name[32];
-    if (claimNumberedName(".png", name, sizeof name) != 0) {
-        std::fprintf(stderr, "vantiko: no free screenshot name (vantiko000.png to vantiko999.png are taken)\n");
-        postNotice("Screenshot not saved: vantiko000.png to vantiko999.png are taken");
-        return;
-    }
-    if ((atWindowScale ? savePictureAtWindowScale(name) : saveScreenshot(name)) != 0) {
-        releaseNumberedName(name);
-        std::fprintf(stderr, "vantiko: could not write the screenshot %s\n", name);
-        postNotice("Screenshot not saved: the file could not be written");
-        return;
-    }
-    std::fflush(stdout);
-    std::printf("Screenshot saved to %s\n", name);
-    std::fflush(stdout);
-    char where[NOTICE_SIZE];
-    absoluteName(name, where, sizeof where);
-    char notice[NOTICE_SIZE + 32];
-    std::snprintf(notice, sizeof notice, "Screenshot saved to %s", where);
-    postNotice(notice);
-}
-
 // Full screen is the window manager's to give. Where no window manager follows the request, SDL would take the
 // window to be the display's size while it stays as it was, and draw a picture of that size into it, enlarged
 // and cropped, both in full screen and after it: there the presenter itself moves the window over the whole
@@ -180,7 +135,12 @@ void handleKeyDown(const SDL_KeyboardEvent& event) {
         break;
     case WINDOW_KEY_SCREENSHOT:
     case WINDOW_KEY_SCALED_SHOT:
-        if (event.repeat == 0) takeScreenshot(key.action == WINDOW_KEY_SCALED_SHOT);
+        if (event.repeat == 0) {
+            // At the window's scale the picture is the part of the window the screen fills.
+            bool scaled = key.action == WINDOW_KEY_SCALED_SHOT;
+            char name[32];
+            takeNumberedScreenshot(scaled ? frame.fit.width : 0, scaled ? frame.fit.height : 0, name, sizeof name);
+        }
         break;
     case WINDOW_KEY_NONE: break;
     }
@@ -207,8 +167,8 @@ MouseGesture gesture;
 bool screenPointOf(int windowX, int windowY, int* x, int* y) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    int px = windowWidth > 0 ? windowX * frame.surfaceWidth / windowWidth : windowX;
-    int py = windowHeight > 0 ? windowY * frame.surfaceHeight / windowHeight : windowY;
+    int px = windowWidth > 0 ? windowX * frame.outputWidth / windowWidth : windowX;
+    int py = windowHeight > 0 ? windowY * frame.outputHeight / windowHeight : windowY;
     return pictureToScreen(frame.fit, frame.width, frame.height, px, py, x, y);
 }
 
@@ -388,6 +348,9 @@ void waitForPresenter(uint32_t microseconds) {
     timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(microseconds) * 1000};
     nanosleep(&pause, nullptr);
 }
+
+// The window closes with the program, so its last picture needs no keeping.
+void holdFinalPicture() {}
 
 void setPresenterTitle(const char* title) {
     std::snprintf(windowTitle, sizeof windowTitle, "%s", title);

@@ -1,13 +1,13 @@
-// Reading a PNG screenshot with libpng's simplified interface.
+// Reading a PNG picture with libpng's simplified interface.
 #include "support/picture.h"
 
 #include <png.h>
 
-Picture readPicture(const std::string& file) {
+namespace {
+
+// Finishes reading an image whose header has been read; a picture of width 0 when it cannot be read.
+Picture finishRead(png_image& image) {
     Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
@@ -18,4 +18,20 @@ Picture readPicture(const std::string& file) {
     }
     png_image_free(&image);
     return picture;
+}
+
+}  // namespace
+
+Picture readPicture(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return Picture{};
+    return finishRead(image);
+}
+
+Picture decodePicture(const std::vector<uint8_t>& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return Picture{};
+    return finishRead(image);
 }

@@ -14,3 +14,6 @@ struct Picture {
 };
 
 Picture readPicture(const std::string& file);
+
+// The same for a PNG file held in memory.
+Picture decodePicture(const std::vector<uint8_t>& png);
