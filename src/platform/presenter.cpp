@@ -162,43 +162,36 @@ void quitFromWindow() {
 
 MouseGesture gesture;
 
-// The screen pixel under a window position (in the window's own coordinates, which may differ from the
-// surface's pixels on a high-resolution display). True when it lies on the picture.
-bool screenPointOf(int windowX, int windowY, int* x, int* y) {
+// The surface pixel under a window position (in the window's own coordinates, which may differ from the
+// surface's pixels on a high-resolution display).
+void surfacePointOf(int windowX, int windowY, int* x, int* y) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    int px = windowWidth > 0 ? windowX * frame.outputWidth / windowWidth : windowX;
-    int py = windowHeight > 0 ? windowY * frame.outputHeight / windowHeight : windowY;
-    return pictureToScreen(frame.fit, frame.width, frame.height, px, py, x, y);
+    *x = windowWidth > 0 ? windowX * frame.outputWidth / windowWidth : windowX;
+    *y = windowHeight > 0 ? windowY * frame.outputHeight / windowHeight : windowY;
 }
 
-// The mouse acts on the instrument's graphics screen only: not on the text console's model prompt or shell.
 void handleMouseButton(const SDL_MouseButtonEvent& event) {
     if (event.button != SDL_BUTTON_LEFT) return;
     int x, y;
-    bool onPicture = screenPointOf(event.x, event.y, &x, &y);
-    if (event.type == SDL_MOUSEBUTTONUP) {
+    surfacePointOf(event.x, event.y, &x, &y);
+    if (event.type == SDL_MOUSEBUTTONUP)
         releaseMouse(&gesture);
-    } else if (onPicture && graphicsOpen()) {
-        pressMouse(&gesture, x, y);
+    else if (pressMouse(&gesture, frame, x, y))
         keyJustTyped = true;
-    }
 }
 
 void handleMouseMotion(const SDL_MouseMotionEvent& event) {
-    if (!gesture.pressed || !graphicsOpen()) return;
     int x, y;
-    screenPointOf(event.x, event.y, &x, &y);
-    moveMouse(&gesture, x, y);
-    keyJustTyped = true;
+    surfacePointOf(event.x, event.y, &x, &y);
+    if (moveMouse(&gesture, frame, x, y)) keyJustTyped = true;
 }
 
 void handleMouseWheel(const SDL_MouseWheelEvent& event) {
     int x, y;
-    if (!screenPointOf(event.mouseX, event.mouseY, &x, &y) || !graphicsOpen()) return;
+    surfacePointOf(event.mouseX, event.mouseY, &x, &y);
     int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
-    turnMouseWheel(x, y, notches, (SDL_GetModState() & KMOD_SHIFT) != 0);
-    keyJustTyped = true;
+    if (turnMouseWheel(frame, x, y, notches, (SDL_GetModState() & KMOD_SHIFT) != 0)) keyJustTyped = true;
 }
 
 // --- Events --------------------------------------------------------------------------------------------------
