@@ -1,7 +1,8 @@
 // The butterfly stages of the transforms: the portable form, which defines the results, and the vector forms
 // for x86 processors, which do each butterfly's own operations on several butterflies at once.
 //
-// Sections: the portable butterflies / the fixed point in AVX2 / the floating point in SSE2 / choosing the form.
+// Sections: the portable butterflies / the fixed point in AVX2 / the floating point in AVX2 / the floating
+// point in SSE2 / choosing the form.
 #include "analysis/fftbutterflies.h"
 
 // AVX2 is chosen when the program starts, where the processor has it; SSE2 is there wherever the build is for it
@@ -193,6 +194,77 @@ __attribute__((target("avx2"))) void fixedStagesAvx2(COMPLEXI* x, int16_t log2n,
     fixedStageOfTwo(x, n);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The floating point in AVX2
+// ---------------------------------------------------------------------------------------------
+
+// Four butterflies' differences d turned by their twiddles w, each part by the same single operations as one at
+// a time: re = re x w.re + -(im x w.im), which is the difference to the bit, and im = re x w.im + im x w.re.
+__attribute__((target("avx2"))) inline __m256 turnFourFloats(__m256 d, __m256 w) {
+    const __m256 negateRealParts = _mm256_castsi256_ps(_mm256_set1_epi64x(int64_t(1) << 31));
+    __m256 products = _mm256_mul_ps(_mm256_moveldup_ps(d), w);
+    __m256 swapped = _mm256_permute_ps(w, _MM_SHUFFLE(2, 3, 0, 1));
+    __m256 crossProducts = _mm256_xor_ps(_mm256_mul_ps(_mm256_movehdup_ps(d), swapped), negateRealParts);
+    return _mm256_add_ps(products, crossProducts);
+}
+
+__attribute__((target("avx2"))) inline __m256 loadFloats4(const COMPLEX* p) { return _mm256_loadu_ps(&p->re); }
+__attribute__((target("avx2"))) inline void storeFloats4(COMPLEX* p, __m256 v) { _mm256_storeu_ps(&p->re, v); }
+
+// Complex lanes 0 and 2 of a register, whose butterflies are the first of their blocks: their differences are
+// stored as they are.
+constexpr int FIRST_LANE = 0x03;
+constexpr int FIRST_AND_THIRD_LANES = 0x33;
+
+// A stage whose blocks are at least eight points: four butterflies of one block at a time.
+__attribute__((target("avx2"))) void floatWideStage(COMPLEX* x, int32_t n, int32_t h, const COMPLEX* w) {
+    for (int32_t block = 0; block < n; block += 2 * h) {
+        COMPLEX* low = x + block;
+        COMPLEX* high = low + h;
+        for (int32_t j = 0; j < h; j += 4) {
+            __m256 a = loadFloats4(low + j);
+            __m256 b = loadFloats4(high + j);
+            __m256 d = _mm256_sub_ps(a, b);
+            __m256 turned = turnFourFloats(d, loadFloats4(w + j));
+            if (j == 0) turned = _mm256_blend_ps(turned, d, FIRST_LANE);
+            storeFloats4(low + j, _mm256_add_ps(a, b));
+            storeFloats4(high + j, turned);
+        }
+    }
+}
+
+// The stage of four-point blocks, two blocks at a time, and the last stage, of two-point blocks without
+// twiddles, two blocks per register, as in the fixed point.
+__attribute__((target("avx2"))) void floatStageOfFour(COMPLEX* x, int32_t n, const COMPLEX* w) {
+    const __m256 twiddles = _mm256_castpd_ps(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(w)));
+    for (int32_t block = 0; block < n; block += 8) {
+        __m256 first = loadFloats4(x + block);
+        __m256 second = loadFloats4(x + block + 4);
+        __m256 a = _mm256_permute2f128_ps(first, second, 0x20);
+        __m256 b = _mm256_permute2f128_ps(first, second, 0x31);
+        __m256 d = _mm256_sub_ps(a, b);
+        __m256 turned = _mm256_blend_ps(turnFourFloats(d, twiddles), d, FIRST_AND_THIRD_LANES);
+        __m256 sums = _mm256_add_ps(a, b);
+        storeFloats4(x + block, _mm256_permute2f128_ps(sums, turned, 0x20));
+        storeFloats4(x + block + 4, _mm256_permute2f128_ps(sums, turned, 0x31));
+    }
+}
+
+__attribute__((target("avx2"))) void floatStageOfTwo(COMPLEX* x, int32_t n) {
+    for (int32_t block = 0; block < n; block += 4) {
+        __m256 v = loadFloats4(x + block);
+        __m256 swapped = _mm256_permute_ps(v, _MM_SHUFFLE(1, 0, 3, 2));
+        storeFloats4(x + block, _mm256_blend_ps(_mm256_add_ps(v, swapped), _mm256_sub_ps(swapped, v), 0xCC));
+    }
+}
+
+__attribute__((target("avx2"))) void floatStagesAvx2(COMPLEX* x, int16_t log2n, const COMPLEX* stageTable) {
+    int32_t n = int32_t(1) << log2n;
+    for (int32_t h = n / 2; h >= 4; h /= 2) floatWideStage(x, n, h, stageTable + stageTableStart(n, h));
+    floatStageOfFour(x, n, stageTable + stageTableStart(n, 2));
+    floatStageOfTwo(x, n);
+}
+
 #endif
 
 // ---------------------------------------------------------------------------------------------
@@ -238,7 +310,7 @@ void floatStagesSse2(COMPLEX* x, int16_t log2n, const COMPLEX* stageTable) {
 // Choosing the form
 // ---------------------------------------------------------------------------------------------
 
-bool vectorsWanted = true;
+ButterflyForm widestForm = BUTTERFLIES_AVX2;
 
 #if FFT_AVX2
 bool processorHasAvx2() {
@@ -252,7 +324,7 @@ const bool HAS_AVX2 = processorHasAvx2();
 
 void fixedButterflyStages(COMPLEXI* x, int16_t log2n, const COMPLEXI* stageTable) {
 #if FFT_AVX2
-    if (vectorsWanted && HAS_AVX2 && log2n >= 3) {
+    if (widestForm >= BUTTERFLIES_AVX2 && HAS_AVX2 && log2n >= 3) {
         fixedStagesAvx2(x, log2n, stageTable);
         return;
     }
@@ -261,8 +333,14 @@ void fixedButterflyStages(COMPLEXI* x, int16_t log2n, const COMPLEXI* stageTable
 }
 
 void floatButterflyStages(COMPLEX* x, int16_t log2n, const COMPLEX* stageTable) {
+#if FFT_AVX2
+    if (widestForm >= BUTTERFLIES_AVX2 && HAS_AVX2 && log2n >= 3) {
+        floatStagesAvx2(x, log2n, stageTable);
+        return;
+    }
+#endif
 #if FFT_SSE2
-    if (vectorsWanted) {
+    if (widestForm >= BUTTERFLIES_SSE2) {
         floatStagesSse2(x, log2n, stageTable);
         return;
     }
@@ -270,4 +348,4 @@ void floatButterflyStages(COMPLEX* x, int16_t log2n, const COMPLEX* stageTable) 
     portableStages<FloatArithmetic>(x, log2n, stageTable);
 }
 
-void useVectorButterflies(bool use) { vectorsWanted = use; }
+void limitButterflies(ButterflyForm widest) { widestForm = widest; }

@@ -17,6 +17,10 @@ constexpr int32_t stageTableStart(int32_t n, int32_t h) { return n - 2 * h; }
 void fixedButterflyStages(COMPLEXI* x, int16_t log2n, const COMPLEXI* stageTable);
 void floatButterflyStages(COMPLEX* x, int16_t log2n, const COMPLEX* stageTable);
 
-// Whether the processor's vector butterflies are used where it has them (the default), or the portable ones
-// everywhere. The results are the same either way; the tests compare the two.
-void useVectorButterflies(bool use);
+// The forms of the butterflies, narrowest first. A form is used where the build and the processor have it; the
+// fixed point has no SSE2 form and takes the portable one in its place.
+enum ButterflyForm : int8_t { BUTTERFLIES_PORTABLE, BUTTERFLIES_SSE2, BUTTERFLIES_AVX2 };
+
+// The widest form the transforms may use, BUTTERFLIES_AVX2 unless set. The results are the same in every form;
+// the tests compare them.
+void limitButterflies(ButterflyForm widest);

@@ -1,5 +1,5 @@
-// The vector butterflies against the portable ones: every transform gives the same bits in either form, also
-// where sums wrap and products are held at the 32-bit range.
+// The vector butterflies against the portable ones: every transform gives the same bits in every form, also
+// where sums wrap and products are held at the 32-bit range. A form the processor lacks stands in as portable.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,23 +15,26 @@ namespace {
 class FftFormsTest : public AnalysisTest {
 protected:
     void TearDown() override {
-        useVectorButterflies(true);
+        limitButterflies(BUTTERFLIES_AVX2);
         AnalysisTest::TearDown();
     }
 
-    // The transform of x in both forms, compared to the bit.
+    // The transform of x in each vector form against the portable one, compared to the bit.
     template <typename T, typename Transform>
-    void expectSameInBothForms(const std::vector<T>& x, Transform transform, const char* what) {
+    void expectSameInEveryForm(const std::vector<T>& x, Transform transform, const char* what) {
         T* work = static_cast<T*>(complexWork);
         std::vector<T> portable(x.size());
-        useVectorButterflies(false);
+        limitButterflies(BUTTERFLIES_PORTABLE);
         std::memcpy(work, x.data(), x.size() * sizeof(T));
         transform(work);
         std::memcpy(portable.data(), work, x.size() * sizeof(T));
-        useVectorButterflies(true);
-        std::memcpy(work, x.data(), x.size() * sizeof(T));
-        transform(work);
-        EXPECT_EQ(std::memcmp(portable.data(), work, x.size() * sizeof(T)), 0) << what << ", " << x.size() << " points";
+        for (ButterflyForm form : {BUTTERFLIES_SSE2, BUTTERFLIES_AVX2}) {
+            limitButterflies(form);
+            std::memcpy(work, x.data(), x.size() * sizeof(T));
+            transform(work);
+            EXPECT_EQ(std::memcmp(portable.data(), work, x.size() * sizeof(T)), 0)
+                << what << ", " << x.size() << " points, form " << int(form);
+        }
     }
 
     std::mt19937 random{2718};
@@ -47,14 +50,14 @@ TEST_F(FftFormsTest, FixedTransformsAgreeAtEverySizeAndRange) {
             std::uniform_int_distribution<int64_t> count(-int64_t(limit) - 1, limit);
             std::vector<COMPLEXI> x(n);
             for (COMPLEXI& c : x) c = {int32_t(count(random)), int32_t(count(random))};
-            expectSameInBothForms(x, [&](COMPLEXI* w) { fftForwardFixed(w, log2n); }, "forward");
-            expectSameInBothForms(x, [&](COMPLEXI* w) { fftInverseFixed(w, log2n); }, "inverse");
+            expectSameInEveryForm(x, [&](COMPLEXI* w) { fftForwardFixed(w, log2n); }, "forward");
+            expectSameInEveryForm(x, [&](COMPLEXI* w) { fftInverseFixed(w, log2n); }, "inverse");
         }
         std::uniform_int_distribution<size_t> pick(0, std::size(extremes) - 1);
         std::vector<COMPLEXI> x(n);
         for (COMPLEXI& c : x) c = {extremes[pick(random)], extremes[pick(random)]};
-        expectSameInBothForms(x, [&](COMPLEXI* w) { fftForwardFixed(w, log2n); }, "forward, extremes");
-        expectSameInBothForms(x, [&](COMPLEXI* w) { fftInverseFixed(w, log2n); }, "inverse, extremes");
+        expectSameInEveryForm(x, [&](COMPLEXI* w) { fftForwardFixed(w, log2n); }, "forward, extremes");
+        expectSameInEveryForm(x, [&](COMPLEXI* w) { fftInverseFixed(w, log2n); }, "inverse, extremes");
     }
 }
 
@@ -63,10 +66,12 @@ TEST_F(FftFormsTest, FloatTransformAgrees) {
     for (int run = 0; run < 20; run++) {
         std::vector<COMPLEX> x(256);
         for (COMPLEX& c : x) c = {value(random), run % 2 ? value(random) : 0.0f};
-        // Zeros of either sign, whose products' signs decide those of the sums.
-        if (run % 4 == 3)
-            for (size_t i = 0; i < x.size(); i += 3) x[i] = {i % 2 ? -0.0f : 0.0f, -0.0f};
-        expectSameInBothForms(x, [](COMPLEX* w) { fftForwardFloat(w, FFT_FLOAT_LOG2); }, "float");
+        // Zeros of either sign only: every sum and product is a zero whose sign its operands decide, to the end.
+        if (run % 4 == 3) {
+            std::bernoulli_distribution negative(0.5);
+            for (COMPLEX& c : x) c = {negative(random) ? -0.0f : 0.0f, negative(random) ? -0.0f : 0.0f};
+        }
+        expectSameInEveryForm(x, [](COMPLEX* w) { fftForwardFloat(w, FFT_FLOAT_LOG2); }, "float");
     }
 }
 
