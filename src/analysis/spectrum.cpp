@@ -47,20 +47,23 @@ void clearAverageSums() {
 
 void computeSpectrum() {
     int16_t blocks = static_cast<int16_t>(state.sweepLength / BLOCK_LENGTH);
+    if (blocks == 0) return;
     COMPLEX* work = static_cast<COMPLEX*>(complexWork);
-    for (int16_t b = 0; b < blocks; b++) {
+    bool averaging = state.averagingOn == 1;
+    // Without averaging each block's spectrum replaces the one before, so only the last one is worked out.
+    for (int16_t b = averaging ? 0 : static_cast<int16_t>(blocks - 1); b < blocks; b++) {
         const uint8_t* block = state.sampleBufferPtr + int32_t(b) * BLOCK_LENGTH;
         for (int16_t j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = 0.0f;
         for (int16_t f = 0; f < FRAMES_PER_BLOCK; f++) accumulateFrame(block + f * FRAME_STEP, work);
-        if (state.averagingOn == 1 && state.averageCount < MAX_AVERAGE_COUNT) state.averageCount++;
-        for (int16_t j = 0; j < SPECTRUM_BINS; j++) {
-            float p = spectrumValues[j] / FRAMES_PER_BLOCK;
-            if (state.averagingOn == 1) {
-                averageSums[j] = averageSums[j] + p;
-                p = averageSums[j] / state.averageCount;
-            }
-            spectrumValues[j] = toDecibels(p);
+        if (averaging) {
+            if (state.averageCount < MAX_AVERAGE_COUNT) state.averageCount++;
+            for (int16_t j = 0; j < SPECTRUM_BINS; j++) averageSums[j] = averageSums[j] + spectrumValues[j] / FRAMES_PER_BLOCK;
         }
+    }
+    // Only the last block's levels are left, so only they are turned into decibels.
+    for (int16_t j = 0; j < SPECTRUM_BINS; j++) {
+        float p = averaging ? averageSums[j] / state.averageCount : spectrumValues[j] / FRAMES_PER_BLOCK;
+        spectrumValues[j] = toDecibels(p);
     }
 }
 
