@@ -2,7 +2,9 @@
 // the whole cycles between the first and the last crossing of the same direction.
 #include "analysis/measure.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/state.h"
 
@@ -18,27 +20,77 @@ struct Crossings {
     int16_t previous = 0;   // index of the one before the latest
 };
 
+// Sixteen samples or eight counts at a time in the processor's vector registers, through the compiler's vector
+// types, which it splits into single operations where the processor has no such registers.
+typedef uint8_t Samples16 __attribute__((vector_size(16)));
+typedef int16_t Counts8 __attribute__((vector_size(16)));
+typedef uint64_t Halves2 __attribute__((vector_size(16)));
+constexpr int16_t SAMPLE_LANES = 16;
+constexpr int16_t COUNT_LANES = 8;
+
+// Whether every one of the eight counts from v lies on the side given, as the scan below tests it.
+bool allOnSide(const int16_t* v, int32_t aboveFrom, bool above) {
+    Counts8 counts;
+    std::memcpy(&counts, v, sizeof counts);
+    Counts8 onOtherSide = (counts >= static_cast<int16_t>(aboveFrom)) ^ (above ? Counts8{} - 1 : Counts8{});
+    Halves2 halves = reinterpret_cast<Halves2>(onOtherSide);
+    return (halves[0] | halves[1]) == 0;
+}
+
 // A sample equal to the level counts as lying on the side the sweep started on, so the test for "above" is
-// fixed by the first sample rather than by the side the scan is on.
+// fixed by the first sample rather than by the side the scan is on. Runs of samples that stay on the side the
+// scan is on, where it has nothing to do, are passed over eight at a time.
 Crossings scanCrossings(const int16_t* v, int16_t n, int32_t level) {
     bool startAbove = v[0] > level;
     int32_t aboveFrom = startAbove ? level : level + 1;   // v >= aboveFrom lies above
     bool above = startAbove;
     Crossings c;
-    for (int16_t i = 1; i < n; i++) {
-        if ((v[i] >= aboveFrom) == above) continue;
-        if (c.first == 0) {
-            c.first = c.last = i;
-            above = !above;
-        } else if (i > c.last + 1) {
-            // A crossing right after the previous one is a glitch, not a new half cycle.
-            c.previous = c.last;
-            c.last = i;
-            above = !above;
-            c.count++;
+    int16_t i = 1;
+    while (i < n) {
+        if (i + COUNT_LANES <= n && allOnSide(v + i, aboveFrom, above)) {
+            i = static_cast<int16_t>(i + COUNT_LANES);
+            continue;
         }
+        if ((v[i] >= aboveFrom) != above) {
+            if (c.first == 0) {
+                c.first = c.last = i;
+                above = !above;
+            } else if (i > c.last + 1) {
+                // A crossing right after the previous one is a glitch, not a new half cycle.
+                c.previous = c.last;
+                c.last = i;
+                above = !above;
+                c.count++;
+            }
+        }
+        i++;
     }
     return c;
+}
+
+// The smallest and the largest of the first n samples, sixteen at a time.
+void sampleRange(const uint8_t* samples, int16_t n, uint8_t* lowest, uint8_t* highest) {
+    Samples16 low = Samples16{} - 1;
+    Samples16 high = Samples16{};
+    int16_t i = 0;
+    for (; i + SAMPLE_LANES <= n; i = static_cast<int16_t>(i + SAMPLE_LANES)) {
+        Samples16 some;
+        std::memcpy(&some, samples + i, sizeof some);
+        low = some < low ? some : low;
+        high = some > high ? some : high;
+    }
+    uint8_t l = 255;
+    uint8_t h = 0;
+    for (int16_t lane = 0; lane < SAMPLE_LANES; lane++) {
+        l = std::min(l, low[lane]);
+        h = std::max(h, high[lane]);
+    }
+    for (; i < n; i++) {
+        l = std::min(l, samples[i]);
+        h = std::max(h, samples[i]);
+    }
+    *lowest = l;
+    *highest = h;
 }
 
 // The corrected counts relative to mid-scale, one per sample value: the same 256 numbers for as long as the
@@ -66,16 +118,17 @@ void measureSweep() {
     // Gain correction about mid-scale, in integers; v is the count relative to mid-scale.
     int16_t v[MEASURE_MAX_SAMPLES];
     const int16_t* counts = countsForGain(state.gainCal);
-    v[0] = counts[samples[0]];
-    int32_t sum = v[0];
-    int16_t highest = v[0];
-    int16_t lowest = v[0];
-    for (int16_t i = 1; i < n; i++) {
+    int32_t sum = 0;
+    for (int16_t i = 0; i < n; i++) {
         v[i] = counts[samples[i]];
-        if (v[i] > highest) highest = v[i];
-        if (v[i] < lowest) lowest = v[i];
         sum += v[i];
     }
+    // The count of a sample value rises with it (falls, for a negative gain), so the extreme counts are those of
+    // the extreme samples.
+    uint8_t lowSample, highSample;
+    sampleRange(samples, n, &lowSample, &highSample);
+    int16_t highest = std::max(counts[lowSample], counts[highSample]);
+    int16_t lowest = std::min(counts[lowSample], counts[highSample]);
 
     float k = static_cast<float>(voltsPerDivision[state.voltScale] * state.probeFactor) / VOLTS_SCALE;
     float offset = state.offsetVoltage;
