@@ -169,6 +169,10 @@ void findSwapPairs() {
     swapPairStart[FFT_FIXED_MAX_LOG2 + 1] = used;
 }
 
+// v / 2^log2n, truncated toward zero as the integer division does, by a shift: a negative v is first raised
+// by 2^log2n - 1.
+int32_t truncatedQuotient(int32_t v, int16_t log2n) { return (v + ((v >> 31) & ((int32_t(1) << log2n) - 1))) >> log2n; }
+
 // The bit-reversal reordering of 2^log2n points into natural order, after the butterflies.
 template <typename T>
 void reorder(T* x, int16_t log2n) {
@@ -216,10 +220,13 @@ void fftInverseFixed(COMPLEXI* x, int16_t log2n) {
     int32_t n = int32_t(1) << log2n;
     fixedButterflyStages(x, log2n, inverseStages + fixedStagesStart(log2n));
     reorder(x, log2n);
-    // The scaling comes only at the end, and truncates toward zero.
-    for (int32_t i = 0; i < n; i++) {
-        x[i].re /= n;
-        x[i].im /= n;
+    // The scaling comes only at the end, and truncates toward zero. It goes in blocks of four points, a count
+    // the compiler can see, so that it takes each block in vector registers.
+    for (int32_t block = 0; block < n; block += 4) {
+        for (int32_t i = block; i < block + 4; i++) {
+            x[i].re = truncatedQuotient(x[i].re, log2n);
+            x[i].im = truncatedQuotient(x[i].im, log2n);
+        }
     }
 }
 
