@@ -18,8 +18,9 @@ constexpr double POWER_NORMALISATION = double(FRAME_LENGTH) * FRAME_LENGTH;
 
 static_assert(int32_t(1) << FRAME_LOG2 == FRAME_LENGTH);
 
-// Adds the power of one windowed frame to the block's accumulator in spectrumValues[0..127].
-void accumulateFrame(const uint8_t* frame, COMPLEX* work) {
+// Adds the power of one windowed frame to the block's accumulator in spectrumValues[0..127]. The frame, the
+// work area and the accumulator never overlap; told so, the compiler takes the loops in vector registers.
+void accumulateFrame(const uint8_t* __restrict frame, COMPLEX* __restrict work) {
     for (int16_t i = 0; i < FRAME_LENGTH; i++) {
         work[i].re = static_cast<float>((frame[i] - 128) + SAMPLE_BIAS);
         work[i].im = 0.0f;
