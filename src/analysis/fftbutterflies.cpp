@@ -159,9 +159,16 @@ __attribute__((target("avx2"))) void fixedWideStage(COMPLEXI* x, int32_t n, int3
     }
 }
 
-// The stage of four-point blocks, two blocks at a time: the low halves of both in one register, the high
-// halves in another.
-__attribute__((target("avx2"))) void fixedStageOfFour(COMPLEXI* x, int32_t n, const COMPLEXI* w) {
+// The last stage, of two-point blocks without twiddles: sum and difference of the neighbours in each half of
+// a register.
+__attribute__((target("avx2"))) inline __m256i fixedPairs(__m256i v) {
+    __m256i swapped = _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    return _mm256_blend_epi32(_mm256_add_epi32(v, swapped), _mm256_sub_epi32(swapped, v), 0xCC);
+}
+
+// The last two stages, of four-point and two-point blocks, two four-point blocks at a time: the low halves of
+// both in one register and the high halves in another, whose neighbours are then the pairs of the last stage.
+__attribute__((target("avx2"))) void fixedLastStages(COMPLEXI* x, int32_t n, const COMPLEXI* w) {
     const __m256i twiddles = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
     const COMPLEXI each[4] = {w[0], w[1], w[0], w[1]};
     for (int32_t block = 0; block < n; block += 8) {
@@ -170,28 +177,17 @@ __attribute__((target("avx2"))) void fixedStageOfFour(COMPLEXI* x, int32_t n, co
         __m256i a = _mm256_permute2x128_si256(first, second, 0x20);
         __m256i b = _mm256_permute2x128_si256(first, second, 0x31);
         fixedFour(&a, &b, twiddles, each);
+        a = fixedPairs(a);
+        b = fixedPairs(b);
         store4(x + block, _mm256_permute2x128_si256(a, b, 0x20));
         store4(x + block + 4, _mm256_permute2x128_si256(a, b, 0x31));
-    }
-}
-
-// The last stage, of two-point blocks without twiddles: sum and difference of neighbours, two blocks per
-// register.
-__attribute__((target("avx2"))) void fixedStageOfTwo(COMPLEXI* x, int32_t n) {
-    for (int32_t block = 0; block < n; block += 4) {
-        __m256i v = load4(x + block);
-        __m256i swapped = _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
-        __m256i sums = _mm256_add_epi32(v, swapped);
-        __m256i differences = _mm256_sub_epi32(swapped, v);
-        store4(x + block, _mm256_blend_epi32(sums, differences, 0xCC));
     }
 }
 
 __attribute__((target("avx2"))) void fixedStagesAvx2(COMPLEXI* x, int16_t log2n, const COMPLEXI* stageTable) {
     int32_t n = int32_t(1) << log2n;
     for (int32_t h = n / 2; h >= 4; h /= 2) fixedWideStage(x, n, h, stageTable + stageTableStart(n, h));
-    fixedStageOfFour(x, n, stageTable + stageTableStart(n, 2));
-    fixedStageOfTwo(x, n);
+    fixedLastStages(x, n, stageTable + stageTableStart(n, 2));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,9 +229,13 @@ __attribute__((target("avx2"))) void floatWideStage(COMPLEX* x, int32_t n, int32
     }
 }
 
-// The stage of four-point blocks, two blocks at a time, and the last stage, of two-point blocks without
-// twiddles, two blocks per register, as in the fixed point.
-__attribute__((target("avx2"))) void floatStageOfFour(COMPLEX* x, int32_t n, const COMPLEX* w) {
+// The last two stages, two four-point blocks at a time, as in the fixed point.
+__attribute__((target("avx2"))) inline __m256 floatPairs(__m256 v) {
+    __m256 swapped = _mm256_permute_ps(v, _MM_SHUFFLE(1, 0, 3, 2));
+    return _mm256_blend_ps(_mm256_add_ps(v, swapped), _mm256_sub_ps(swapped, v), 0xCC);
+}
+
+__attribute__((target("avx2"))) void floatLastStages(COMPLEX* x, int32_t n, const COMPLEX* w) {
     const __m256 twiddles = _mm256_castpd_ps(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(w)));
     for (int32_t block = 0; block < n; block += 8) {
         __m256 first = loadFloats4(x + block);
@@ -243,26 +243,17 @@ __attribute__((target("avx2"))) void floatStageOfFour(COMPLEX* x, int32_t n, con
         __m256 a = _mm256_permute2f128_ps(first, second, 0x20);
         __m256 b = _mm256_permute2f128_ps(first, second, 0x31);
         __m256 d = _mm256_sub_ps(a, b);
-        __m256 turned = _mm256_blend_ps(turnFourFloats(d, twiddles), d, FIRST_AND_THIRD_LANES);
-        __m256 sums = _mm256_add_ps(a, b);
+        __m256 sums = floatPairs(_mm256_add_ps(a, b));
+        __m256 turned = floatPairs(_mm256_blend_ps(turnFourFloats(d, twiddles), d, FIRST_AND_THIRD_LANES));
         storeFloats4(x + block, _mm256_permute2f128_ps(sums, turned, 0x20));
         storeFloats4(x + block + 4, _mm256_permute2f128_ps(sums, turned, 0x31));
-    }
-}
-
-__attribute__((target("avx2"))) void floatStageOfTwo(COMPLEX* x, int32_t n) {
-    for (int32_t block = 0; block < n; block += 4) {
-        __m256 v = loadFloats4(x + block);
-        __m256 swapped = _mm256_permute_ps(v, _MM_SHUFFLE(1, 0, 3, 2));
-        storeFloats4(x + block, _mm256_blend_ps(_mm256_add_ps(v, swapped), _mm256_sub_ps(swapped, v), 0xCC));
     }
 }
 
 __attribute__((target("avx2"))) void floatStagesAvx2(COMPLEX* x, int16_t log2n, const COMPLEX* stageTable) {
     int32_t n = int32_t(1) << log2n;
     for (int32_t h = n / 2; h >= 4; h /= 2) floatWideStage(x, n, h, stageTable + stageTableStart(n, h));
-    floatStageOfFour(x, n, stageTable + stageTableStart(n, 2));
-    floatStageOfTwo(x, n);
+    floatLastStages(x, n, stageTable + stageTableStart(n, 2));
 }
 
 #endif
