@@ -207,8 +207,8 @@ __attribute__((target("avx2"))) inline __m256 turnFourFloats(__m256 d, __m256 w)
 __attribute__((target("avx2"))) inline __m256 loadFloats4(const COMPLEX* p) { return _mm256_loadu_ps(&p->re); }
 __attribute__((target("avx2"))) inline void storeFloats4(COMPLEX* p, __m256 v) { _mm256_storeu_ps(&p->re, v); }
 
-// Complex lanes 0 and 2 of a register, whose butterflies are the first of their blocks: their differences are
-// stored as they are.
+// The blend masks of complex lane 0, and of lanes 0 and 2, of a register: the butterflies there are the first of
+// their blocks, whose differences are stored as they are.
 constexpr int FIRST_LANE = 0x03;
 constexpr int FIRST_AND_THIRD_LANES = 0x33;
 
