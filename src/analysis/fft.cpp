@@ -183,6 +183,17 @@ void reorder(T* x, int16_t log2n) {
     }
 }
 
+// What each transform remembers of its previous call: the size and the stage table chosen for it.
+template <typename T>
+struct TableChoice {
+    int16_t log2n = 0;
+    const T* table = nullptr;
+};
+
+TableChoice<COMPLEXI> forwardFixedChoice;
+TableChoice<COMPLEXI> inverseFixedChoice;
+TableChoice<COMPLEX> forwardFloatChoice;
+
 }  // namespace
 
 void initAnalysis() {
@@ -210,15 +221,17 @@ void releaseAnalysis() {
 void fftForwardFixed(COMPLEXI* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n >= FFT_FIXED_MIN_LOG2 && log2n <= FFT_FIXED_MAX_LOG2 && W128 != nullptr);
-    fixedButterflyStages(x, log2n, forwardStages + fixedStagesStart(log2n));
+    if (log2n != forwardFixedChoice.log2n) forwardFixedChoice = {log2n, forwardStages + fixedStagesStart(log2n)};
+    fixedButterflyStages(x, log2n, forwardFixedChoice.table);
     reorder(x, log2n);
 }
 
 void fftInverseFixed(COMPLEXI* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n >= FFT_FIXED_MIN_LOG2 && log2n <= FFT_FIXED_MAX_LOG2 && W128 != nullptr);
+    if (log2n != inverseFixedChoice.log2n) inverseFixedChoice = {log2n, inverseStages + fixedStagesStart(log2n)};
     int32_t n = int32_t(1) << log2n;
-    fixedButterflyStages(x, log2n, inverseStages + fixedStagesStart(log2n));
+    fixedButterflyStages(x, log2n, inverseFixedChoice.table);
     reorder(x, log2n);
     // The scaling comes only at the end, and truncates toward zero. It goes in blocks of four points, a count
     // the compiler can see, so that it takes each block in vector registers.
@@ -233,7 +246,8 @@ void fftInverseFixed(COMPLEXI* x, int16_t log2n) {
 void fftForwardFloat(COMPLEX* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n == FFT_FLOAT_LOG2 && W128 != nullptr);
-    floatButterflyStages(x, log2n, floatStages);
+    if (log2n != forwardFloatChoice.log2n) forwardFloatChoice = {log2n, floatStages};
+    floatButterflyStages(x, log2n, forwardFloatChoice.table);
     reorder(x, log2n);
 }
 
