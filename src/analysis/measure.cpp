@@ -140,8 +140,12 @@ void measureSweep() {
     // Gain correction about mid-scale, in integers: counts[sample] is the count relative to mid-scale.
     int32_t gain = state.gainCal;
     const int16_t* counts = countsForGain(gain);
+    // Four counts a sum: an integer sum is the same in any order, and the lookups overlap.
     int32_t sum = 0;
-    for (int16_t i = 0; i < n; i++) sum += counts[samples[i]];
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        sum += counts[samples[i]] + counts[samples[i + 1]] + counts[samples[i + 2]] + counts[samples[i + 3]];
+    for (; i < n; i++) sum += counts[samples[i]];
     // The count of a sample value rises with it (falls, for a negative gain), so the extreme counts are those of
     // the extreme samples.
     uint8_t lowSample, highSample;
