@@ -11,6 +11,7 @@
 #include "acquisition/roll.h"
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
+#include "core/sourcestatus.h"
 #include "core/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
@@ -480,5 +481,6 @@ void handleKey(int key) {
     int upper = std::toupper(key);
     // Only codes from Esc up to X are commands.
     if (upper - 27 < 0 || upper - 27 > 61) return;
+    noteSimulatorKey(upper);
     handleOrdinaryKey(upper);
 }

@@ -10,6 +10,7 @@
 #include "analysis/spectrum.h"
 #include "core/keys.h"
 #include "core/runstats.h"
+#include "core/sourcestatus.h"
 #include "core/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
@@ -82,7 +83,11 @@ void setUpSweep() {
 
 void readFastSweep() {
     timerStart();
-    state.samplesThisCall = deviceRead(state.sampleBufferPtr, state.sweepLength);
+    uint16_t n = deviceRead(state.sampleBufferPtr, state.sweepLength);
+    // A real source lost during the read delivers nothing: the trace stays as it is, and the next passes try
+    // again once the device says it is back.
+    if (n == 0) return;
+    state.samplesThisCall = n;
     if (state.spectrumMode) {
         computeAndDrawSpectrum();
         if (!state.measurementsOff) measureSweep();
@@ -194,6 +199,7 @@ void runAcquisitionPart() {
 }  // namespace
 
 void runLoopPass() {
+    updateSourceNotice();
     if ((state.holdFlags & 128) == 0 && state.viewMode == 0) runAcquisitionPart();
     while (keyWaiting()) handleKey(readKey());
 }

@@ -8,6 +8,7 @@
 #include "display/measuredisplay.h"
 #include "display/readouts.h"
 #include "display/screen.h"
+#include "display/sourcenotice.h"
 #include "display/text.h"
 #include "platform/graphics.h"
 
@@ -67,6 +68,7 @@ void redrawReadoutArea() {
     for (TextField& f : readoutLabels) drawTextField(ReadoutArea, f);
     for (TextField& f : readoutValues) drawTextField(ReadoutArea, f);
     showSelectionMarker(state.selectedItem);
+    redrawSourceNotice();
     if (state.measurementsOff != 0) return;
 
     selectViewport(MeasurementArea);
