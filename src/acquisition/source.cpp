@@ -62,6 +62,7 @@ int openAudioSource(const char* name) {
     }
     source.kind = SOURCE_AUDIO;
     source.deviceName = name;
+    source.deviceOpen = true;
     source.frameRate = format.frameRate;
     source.channels = format.channels;
     source.marginFrames = 2 * static_cast<uint32_t>(format.chunk);

@@ -3,6 +3,7 @@
 #include "acquisition/sourcestream.h"
 
 #include "platform/clock.h"
+#include "platform/options.h"
 #include "platform/presenter.h"
 
 SignalSource source;
@@ -93,6 +94,7 @@ void fetchDue() {
             source.filePosition += got;
         } else if (got < 0 || source.filePosition == 0 || seekSoundFile(source.file, 0) != 0) {
             source.lost = true;   // a read that fails, or a file that gives nothing from its start
+            source.lastRetryMs = programTimeMs();
         } else {
             source.filePosition = 0;
         }
@@ -114,8 +116,41 @@ bool resumeCapture() {
     return true;
 }
 
+// The file reads again from where it stopped.
 bool resumeFile() {
-    return seekSoundFile(source.file, source.filePosition) == 0;
+    float frame[MAX_SOURCE_CHANNELS];
+    return seekSoundFile(source.file, source.filePosition) == 0 && readSoundFileFrames(source.file, frame, 1) == 1 &&
+           seekSoundFile(source.file, source.filePosition) == 0;
+}
+
+void noteResumed() {
+    source.lost = false;
+    source.resumed = true;
+    skipFrames(0);
+}
+
+// A device that has been removed is closed (its thread has ended) and opened again later; one that only
+// stalls stays open, for it may deliver again.
+void checkCaptureLost() {
+    if (source.deviceOpen) {
+        if (audioCaptureRemoved()) {
+            closeAudioCapture();
+            source.deviceOpen = false;
+            source.lost = true;
+            source.lastRetryMs = programTimeMs();
+        } else if (audioCaptureQuietMs() > LOST_AFTER_QUIET_MS) {
+            source.lost = true;
+        } else if (source.lost) {
+            noteResumed();
+        }
+        return;
+    }
+    if (programTimeMs() - source.lastRetryMs < RETRY_EVERY_MS) return;
+    source.lastRetryMs = programTimeMs();
+    if (resumeCapture()) {
+        source.deviceOpen = true;
+        noteResumed();
+    }
 }
 
 }  // namespace
@@ -171,19 +206,11 @@ bool waitForFrames(uint64_t need) {
 }
 
 bool checkSourceLost() {
-    if (source.kind == SOURCE_AUDIO && !source.lost &&
-        (audioCaptureRemoved() || audioCaptureQuietMs() > LOST_AFTER_QUIET_MS)) {
-        source.lost = true;
-        closeAudioCapture();
+    if (source.kind == SOURCE_AUDIO) {
+        checkCaptureLost();
+    } else if (source.lost && programTimeMs() - source.lastRetryMs >= RETRY_EVERY_MS) {
         source.lastRetryMs = programTimeMs();
-    }
-    if (source.lost && programTimeMs() - source.lastRetryMs >= RETRY_EVERY_MS) {
-        source.lastRetryMs = programTimeMs();
-        if (source.kind == SOURCE_AUDIO ? resumeCapture() : resumeFile()) {
-            source.lost = false;
-            source.resumed = true;
-            skipFrames(0);
-        }
+        if (resumeFile()) noteResumed();
     }
     return source.lost;
 }

@@ -25,6 +25,7 @@ struct SignalSource {
 
     // Live capture
     const char* deviceName = nullptr;   // the prefix the device was chosen by; nullptr for the default
+    bool deviceOpen = false;            // false once the device went away, until it is opened again
     uint64_t deviceFetched = 0;         // the device's frames taken into the history so far
     uint32_t marginFrames = 0;          // how far behind the newest frame "now" lies: the device's hand-over
 
@@ -70,6 +71,7 @@ uint64_t oldestHeldFrame();
 // lost before then.
 bool waitForFrames(uint64_t need);
 
-// Notices a source that has gone away and, every second while it is away, tries to get it back. True while
-// it is lost.
+// Notices a source that has gone away or stopped delivering, and one that is back: a device that stalls is
+// back when frames flow again; one that was removed, or a file that cannot be read, is tried again every
+// second. True while the source is lost.
 bool checkSourceLost();

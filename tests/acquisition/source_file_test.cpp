@@ -1,0 +1,139 @@
+// Sound files as the instrument's signal, whole-program: generated WAV files of every encoding from 8 kHz to
+// 192 kHz measured from the log a scripted run writes, each channel read alone, DC passed or taken away by the
+// coupling, and a file of whole periods played round from its end to its start without a step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acquisition/sound_fixture.h"
+#include "core/state.h"
+
+namespace {
+
+using namespace sound;
+
+constexpr int16_t START_TIME_SCALE = 9;   // 100 ms/div at start-up
+constexpr int16_t START_VOLT_SCALE = 0;   // 10 V/div
+
+// Keys that take the start-up settings to a time and volts scale, and to DC coupling when asked.
+std::string settingKeys(int16_t timeScale, int16_t voltScale, bool dc) {
+    std::string keys = "H";
+    for (int i = START_TIME_SCALE; i < timeScale; i++) keys += "<Right>";
+    keys += "T";
+    for (int i = START_VOLT_SCALE; i < voltScale; i++) keys += "<Right>";
+    return dc ? keys + "D" : keys;
+}
+
+struct Scratch {
+    std::string dir = makeTempDir();
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+// Plays the file for a while with logging on and gives the whole signal records of the log. Logging starts once
+// the AC coupling's high-pass has settled on the signal (ten time constants after the file began to play).
+std::vector<LoggedSweep> logFile(const Scratch& scratch, const std::string& bytes, int channel, double fullScale,
+                                 const std::string& settings) {
+    writeBytes(scratch.dir + "/sound.wav", bytes);
+    ProgramRun run = runProgram({"--headless", "--virtual-clock", "--source=file=sound.wav",
+                                 "--channel=" + std::to_string(channel), "--full-scale=" + std::to_string(fullScale),
+                                 "-LRUN.LOG", "--keys=1" + settings + "<wait 1000>L<wait 300>L<Esc>"},
+                                scratch.dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return loggedSweeps(readFile(scratch.dir + "/RUN.LOG"));
+}
+
+struct FileCase {
+    const char* name;
+    WavLayout layout;
+    std::vector<Signal> signals;   // one per channel
+    int channel;                   // --channel
+    int16_t timeScale;
+    int16_t voltScale;
+    bool dc;
+    double fullScale;
+    Expected expected;
+};
+
+class SoundFileSource : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(SoundFileSource, EveryLoggedSweepMeasuresTheFilesSignal) {
+    const FileCase& c = GetParam();
+    Scratch scratch;
+    std::vector<LoggedSweep> sweeps = logFile(scratch, wavBytes(c.layout, c.signals), c.channel, c.fullScale,
+                                              settingKeys(c.timeScale, c.voltScale, c.dc));
+    ASSERT_GE(sweeps.size(), 3u);
+    for (size_t i = 0; i < sweeps.size(); i++) {
+        SCOPED_TRACE("sweep " + std::to_string(i));
+        expectMeasured(sweeps[i], c.expected, voltsPerDivision[c.voltScale]);
+    }
+}
+
+// Time scales: 12 is 10 ms/div (200 us a sample), 14 is 2 ms/div (40 us), 15 is 1 ms/div (20 us, finer than the
+// frames of every rate below 50 kHz), 16 is 500 us/div (10 us). Volt scales: 4 is 500 mV/div, 5 is 200 mV/div.
+const FileCase FILE_CASES[] = {
+    {"Sine1kHz48kHz16Bit", {48000, 1, PCM_16, 48000}, {sine(1000, 0.5)}, 1, 15, 5, false, 1.0, {1000, 0.5, -0.5}},
+    {"Sine1kHz44kHz24Bit", {44100, 1, PCM_24, 44100}, {sine(1000, 0.5)}, 1, 15, 5, false, 1.0, {1000, 0.5, -0.5}},
+    {"Sine1kHz96kHzFloat", {96000, 1, FLOAT_32, 96000}, {sine(1000, 0.5)}, 1, 15, 5, false, 1.0, {1000, 0.5, -0.5}},
+    {"Sine1kHz192kHz8Bit", {192000, 1, PCM_U8, 192000}, {sine(1000, 0.5)}, 1, 15, 4, false, 1.0, {1000, 0.5, -0.5}},
+    {"Sine100Hz8kHz16Bit", {8000, 1, PCM_16, 8000}, {sine(100, 0.5)}, 1, 12, 5, false, 1.0, {100, 0.5, -0.5}},
+    {"Sine100Hz22kHz24Bit", {22050, 1, PCM_24, 22050}, {sine(100, 0.5)}, 1, 12, 5, false, 1.0, {100, 0.5, -0.5}},
+    {"Square300Hz48kHz", {48000, 1, PCM_16, 48000}, {square(300, 0.5)}, 1, 14, 5, false, 1.0, {300, 0.5, -0.5}},
+    {"Silence48kHz", {48000, 1, PCM_16, 48000}, {silence()}, 1, 15, 5, false, 1.0, {0, 0.0, 0.0}},
+    {"ClippedSine48kHzFloat", {48000, 1, FLOAT_32, 48000}, {clippedSine(1000, 1.5)}, 1, 15, 4, false, 1.0,
+     {1000, 1.0, -1.0}},
+    {"StereoSineOnLeftReadLeft", {48000, 2, PCM_16, 48000}, {sine(1000, 0.5), silence()}, 1, 15, 5, false, 1.0,
+     {1000, 0.5, -0.5}},
+    {"StereoSineOnLeftReadRight", {48000, 2, PCM_16, 48000}, {sine(1000, 0.5), silence()}, 2, 15, 5, false, 1.0,
+     {0, 0.0, 0.0}},
+    {"StereoSquareOnRightReadLeft", {48000, 2, FLOAT_32, 48000}, {silence(), square(300, 0.25)}, 1, 14, 5, false, 1.0,
+     {0, 0.0, 0.0}},
+    {"StereoSquareOnRightReadRight", {48000, 2, FLOAT_32, 48000}, {silence(), square(300, 0.25)}, 2, 14, 5, false,
+     1.0, {300, 0.25, -0.25}},
+    {"Stereo192kHz24BitReadRight", {192000, 2, PCM_24, 192000}, {silence(), sine(1000, 0.5)}, 2, 16, 5, false, 1.0,
+     {1000, 0.5, -0.5}},
+    {"OffsetSineDcCouplingPassesTheMean", {48000, 1, PCM_16, 48000}, {sine(1000, 0.25, 0.25)}, 1, 15, 5, true, 1.0,
+     {1000, 0.5, 0.0}},
+    {"OffsetSineAcCouplingTakesTheMeanAway", {48000, 1, PCM_16, 48000}, {sine(1000, 0.25, 0.25)}, 1, 15, 5, false,
+     1.0, {1000, 0.25, -0.25}},
+    {"FullScaleOfTwoVoltsDoublesTheSignal", {48000, 1, PCM_16, 48000}, {sine(1000, 0.25)}, 1, 15, 5, false, 2.0,
+     {1000, 0.5, -0.5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SoundFileSource, ::testing::ValuesIn(FILE_CASES),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// A file of four whole periods is played round and round: every sweep spans two or three of its ends, and each
+// one is a single unbroken sine. A frame lost or repeated at the wrap would move the phase by 7.5 degrees, some
+// fourteen counts at the crossings; the sine fitted to a sweep leaves under a count and a half anywhere.
+TEST(SoundFileWrap, AFileOfWholePeriodsRunsOnFromItsEndToItsStartWithoutAStep) {
+    Scratch scratch;
+    const int32_t rate = 48000;
+    const double hz = 1000, peak = 0.5;
+    const int16_t voltScale = 5;
+    std::vector<LoggedSweep> sweeps =
+        logFile(scratch, wavBytes({rate, 1, PCM_16, 4 * rate / 1000}, {sine(hz, peak)}), 1, 1.0, settingKeys(15, voltScale, false));
+    ASSERT_GE(sweeps.size(), 3u);
+    const double count = countVolts(voltsPerDivision[voltScale]);
+    const double interval = sampleInterval[15];
+    for (size_t i = 0; i < sweeps.size(); i++) {
+        SCOPED_TRACE("sweep " + std::to_string(i));
+        const std::vector<double>& v = sweeps[i].samples;
+        ASSERT_EQ(v.size(), 500u);
+        double bestError = 1e9;
+        for (int step = 0; step < 3600; step++) {
+            const double phase = 2 * PI * step / 3600;
+            double worst = 0;
+            for (size_t k = 0; k < v.size() && worst < bestError; k++)
+                worst = std::fmax(worst, std::fabs(v[k] - peak * std::sin(2 * PI * hz * k * interval + phase)));
+            bestError = std::fmin(bestError, worst);
+        }
+        EXPECT_LT(bestError, 1.5 * count);
+    }
+}
+
+}  // namespace
