@@ -22,8 +22,9 @@ struct SoundFile {
 namespace {
 
 // libsndfile keeps what it read of a header as text. It is the only place that tells a header's declared
-// sizes where the library has trimmed them to the file: a line "data : 1000000000 (should be 2000)".
+// sizes where the library has trimmed them to the file: a chunk's line "data : 1000000000 (should be 2000)".
 constexpr size_t HEADER_LOG_SIZE = 4096;
+constexpr long CHUNK_ID_LENGTH = 4;     // RIFF, data, FORM, SSND...: other lines carry other numbers
 
 // A declared size up to twice what the file holds is taken as a recording cut short, and played as far as it
 // goes; more than that is a header that cannot be trusted.
@@ -31,11 +32,12 @@ bool declaresFarMoreThanHeld(const char* log) {
     for (const char* at = std::strstr(log, "(should be "); at != nullptr; at = std::strstr(at + 1, "(should be ")) {
         const char* lineStart = at;
         while (lineStart > log && lineStart[-1] != '\n') lineStart--;
-        long long declared = 0, held = 0;
+        while (*lineStart == ' ') lineStart++;
         const char* colon = std::strstr(lineStart, " : ");
-        if (colon == nullptr || colon > at) continue;
+        if (colon == nullptr || colon > at || colon - lineStart != CHUNK_ID_LENGTH) continue;
+        long long declared = 0, held = 0;
         if (std::sscanf(colon + 3, "%lld", &declared) != 1 || std::sscanf(at, "(should be %lld", &held) != 1) continue;
-        if (declared > 2 * held) return true;
+        if (held >= 0 && declared > 2 * held) return true;
     }
     return false;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/sound_fixture.h"
+#include "acquisition/source_fixture.h"
 #include "core/state.h"
 
 namespace {
