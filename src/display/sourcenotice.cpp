@@ -35,3 +35,7 @@ void redrawSourceNotice() {
     notice.prevWidth = 0;   // the band was cleared under it
     if (noticeText[0] != '\0') drawNotice();
 }
+
+const char* sourceNoticeShown() {
+    return noticeText;
+}

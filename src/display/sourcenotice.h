@@ -9,3 +9,6 @@ void showSourceNotice(const char* text);
 
 // Draws the notice again after the readout band was cleared.
 void redrawSourceNotice();
+
+// The text the notice shows now, "" for none.
+const char* sourceNoticeShown();

@@ -12,8 +12,7 @@
 
 #include "acquisition/source.h"
 #include "platform/options.h"
-#include "support/run_program.h"
-#include "support/sound_files.h"
+#include "acquisition/source_fixture.h"
 
 namespace {
 
@@ -24,18 +23,6 @@ struct Scratch {
     ~Scratch() {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-// SDL's disk audio driver stands in for a capture device, reading the file FEED (or a missing one).
-struct DiskAudio {
-    explicit DiskAudio(const std::string& feed) {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILEIN", feed.c_str(), 1);
-    }
-    ~DiskAudio() {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILEIN");
     }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,53 @@ TEST(SoundFileWrap, AFileOfWholePeriodsRunsOnFromItsEndToItsStartWithoutAStep) {
         }
         EXPECT_LT(bestError, 1.5 * count);
     }
+}
+
+// With a slope trigger every sweep starts at the same point of the wave, so the trace stands still; without
+// one, sweeps start wherever the signal is when they begin (1001 Hz moves on by 0.04 of a period in 40 ms).
+TEST(SoundFileTrigger, ASlopeTriggerStartsEverySweepAtTheSamePointOfTheWave) {
+    const std::string tone = wavBytes({44100, 1, PCM_16, 44100}, {sine(1001, 0.5)});
+    const double count = countVolts(voltsPerDivision[5]);
+    auto alike = [&](const LoggedSweep& a, const LoggedSweep& b) {
+        for (size_t k = 0; k < a.samples.size(); k++)
+            if (std::fabs(a.samples[k] - b.samples[k]) > 16 * count) return false;
+        return true;
+    };
+    Scratch free;
+    std::vector<LoggedSweep> untriggered = logFile(free, tone, 1, 1.0, settingKeys(15, 5, false));
+    ASSERT_GE(untriggered.size(), 3u);
+    bool allAlike = true;
+    for (size_t i = 1; i < untriggered.size(); i++) allAlike = allAlike && alike(untriggered[i], untriggered[0]);
+    EXPECT_FALSE(allAlike) << "untriggered sweeps start anywhere";
+
+    Scratch triggered;
+    // Down three times from the volts per division reaches the trigger mode; Right sets slope +.
+    std::vector<LoggedSweep> sweeps = logFile(triggered, tone, 1, 1.0, settingKeys(15, 5, false) + "<Down><Down><Down><Right>");
+    ASSERT_GE(sweeps.size(), 3u);
+    for (size_t i = 0; i < sweeps.size(); i++) {
+        SCOPED_TRACE("sweep " + std::to_string(i));
+        // The sample after the one that fired: on the way up, at most two steps of 13.4 counts above level 0.
+        EXPECT_GT(sweeps[i].samples[0], 0.0);
+        EXPECT_LT(sweeps[i].samples[0], 27 * count);
+        EXPECT_GT(sweeps[i].samples[1], sweeps[i].samples[0]);
+        EXPECT_TRUE(alike(sweeps[i], sweeps[0]));
+    }
+}
+
+// --stats tells the frames a real source dropped; the simulator's line stays as it was.
+TEST(SoundFileStats, TheStatsLineCountsTheDroppedFramesOfARealSourceOnly) {
+    Scratch scratch;
+    writeBytes(scratch.dir + "/sound.wav", wavBytes({48000, 1, PCM_16, 4800}, {sine(1000, 0.5)}));
+    ProgramRun real = runProgram({"--headless", "--virtual-clock", "--stats", "--source=file=sound.wav",
+                                  "--keys=1<wait 2000><Esc>"},
+                                 scratch.dir);
+    EXPECT_EQ(real.status, 0) << real.err;
+    EXPECT_TRUE(std::regex_search(real.err, std::regex("^sweeps=\\d+ seconds=\\S+ rate=\\S+ cpu=\\S+ dropped=0\n$")))
+        << real.err;
+    ProgramRun simulated = runProgram({"--headless", "--virtual-clock", "--stats", "--keys=1<wait 2000><Esc>"}, scratch.dir);
+    EXPECT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_TRUE(std::regex_search(simulated.err, std::regex("^sweeps=\\d+ seconds=\\S+ rate=\\S+ cpu=\\S+\n$")))
+        << simulated.err;
 }
 
 }  // namespace

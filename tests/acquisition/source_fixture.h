@@ -1,10 +1,18 @@
-// What the source tests share: the records of a log read back by position, and the measured values checked
-// against the signal that was played.
+// What the source tests share: a capture device fed through a FIFO, the records of a log read back by
+// position, and the measured values checked against the signal that was played.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reliability/reliability_support.h"
@@ -12,6 +20,65 @@
 #include "support/sound_files.h"
 
 namespace sound {
+
+// --- A capture device ------------------------------------------------------------------------------------------
+
+// SDL's disk audio driver stands in for a capture device that reads its frames from the file feed.
+struct DiskAudio {
+    explicit DiskAudio(const std::string& feed) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILEIN", feed.c_str(), 1);
+    }
+    ~DiskAudio() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILEIN");
+    }
+};
+
+// A FIFO at path that a thread keeps full of a signal, one second of it over and over (whole periods for
+// signals of whole hertz), for as long as the reader reads; paused, it holds the FIFO open and writes nothing,
+// as a device that has stalled.
+class FifoFeed {
+public:
+    FifoFeed(const std::string& path, int32_t rate, const std::vector<Signal>& signals)
+        : path_(path), second_(rawFloatFrames(rate, rate, signals)) {
+        signal(SIGPIPE, SIG_IGN);   // the reader going away ends the feed, not the test
+        mkfifo(path.c_str(), 0600);
+        writer_ = std::thread([this] { feed(); });
+    }
+    ~FifoFeed() {
+        stop_ = true;
+        // A writer still waiting for its reader is let through by a reader of our own.
+        int unblock = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        writer_.join();
+        if (unblock >= 0) close(unblock);
+    }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+
+private:
+    void feed() {
+        int fd = open(path_.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        size_t at = 0;
+        while (!stop_) {
+            if (paused_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            ssize_t n = write(fd, second_.data() + at, std::min<size_t>(16384, second_.size() - at));
+            if (n <= 0) break;
+            at = (at + static_cast<size_t>(n)) % second_.size();
+        }
+        close(fd);
+    }
+
+    std::string path_;
+    std::string second_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> paused_{false};
+    std::thread writer_;
+};
 
 // --- The log read back ----------------------------------------------------------------------------------------
 
