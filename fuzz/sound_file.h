@@ -1,5 +1,6 @@
 // Fuzz entry of the sound-file reader: a file held in an anonymous memory file, opened by its path as the
-// program opens a --source=file=PATH, read to its end (up to a limit), sought back and read again, closed.
+// program opens a --source=file=PATH, read to its end (up to a limit), sought back to its start and read
+// again, closed.
 //
 // Input: the file's bytes.
 #pragma once
@@ -73,14 +74,11 @@ inline const char* fuzzSoundFile(const uint8_t* data, size_t size) {
     } else if (info.channels < 1 || info.channels > MOST_CHANNELS || info.frames < 0) {
         broken = "a file opened with channels or frames out of range";
     } else {
+        // Played round, the file is sought back to its start and read again. A lossy decoder (MPEG, Vorbis)
+        // need not give the same frames the second time, so only the promises of each reading are checked.
         std::vector<float> first, again;
         broken = readThrough(file, info, &first);
-        if (broken == nullptr && !first.empty() && seekSoundFile(file, 0) == 0) {
-            broken = readThrough(file, info, &again);
-            if (broken == nullptr && again.size() >= first.size() &&
-                std::memcmp(first.data(), again.data(), first.size() * sizeof(float)) != 0)
-                broken = "the frames read again from the start differ";
-        }
+        if (broken == nullptr && !first.empty() && seekSoundFile(file, 0) == 0) broken = readThrough(file, info, &again);
     }
     closeSoundFile(file);
     close(memory);

@@ -29,7 +29,7 @@ const Target targets[] = {
     {.name = "configuration", .entry = fuzzConfiguration, .seeds = 4},
     {.name = "key_script", .entry = fuzzKeyScript, .seeds = 4},
     {.name = "command_line", .entry = fuzzCommandLine, .seeds = 3},
-    {.name = "sound_file", .entry = fuzzSoundFile, .seeds = 10},
+    {.name = "sound_file", .entry = fuzzSoundFile, .seeds = 11},
 };
 
 class CorpusReplay : public ::testing::TestWithParam<Target> {};
