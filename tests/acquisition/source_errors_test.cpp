@@ -132,15 +132,6 @@ TEST_P(SourceRefusal, OneLineNamesTheProblemAndTheRunEndsWith2BeforeItStarts) {
 INSTANTIATE_TEST_SUITE_P(Sources, SourceRefusal, ::testing::ValuesIn(REFUSALS),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
-int openDescriptors() {
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        n++;
-    }
-    return n;
-}
-
 // In the program's own process: a source refused leaves no descriptor open and the simulator in charge; one
 // taken is real until it is closed, and closing gives back every descriptor.
 TEST(SourceOpening, ARefusedSourceLeavesNothingOpenAndAClosedOneGivesEverythingBack) {
@@ -149,17 +140,17 @@ TEST(SourceOpening, ARefusedSourceLeavesNothingOpenAndAClosedOneGivesEverythingB
     writeBytes(bad, patched(aTone(), WAV_CHANNELS_AT, 0, 2));
     writeBytes(good, aTone());
     const std::string badSource = "file=" + bad, goodSource = "file=" + good;
-    const int before = openDescriptors();
+    const int before = openDescriptorCount();
 
     platformOptions.source = badSource.c_str();
     EXPECT_EQ(openSignalSource(), 2);
     EXPECT_FALSE(sourceIsReal());
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
 
     platformOptions.source = goodSource.c_str();
     platformOptions.channel = 2;
     EXPECT_EQ(openSignalSource(), 2) << "a mono file has no channel 2";
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
 
     platformOptions.channel = 1;
     ASSERT_EQ(openSignalSource(), 0);
@@ -168,7 +159,7 @@ TEST(SourceOpening, ARefusedSourceLeavesNothingOpenAndAClosedOneGivesEverythingB
     closeSignalSource();
     EXPECT_FALSE(sourceIsReal());
     EXPECT_STREQ(sourceTitle(), "");
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
     platformOptions = PlatformOptions{};
 }
 

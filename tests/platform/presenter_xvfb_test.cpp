@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "support/run_program.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr int SCRIPT_SKIPPED = 77;   // a tool the script needs is not installed
 
 TEST(PresenterWindow, RealWindowShowsTheScreenAsA43MonitorAndTakesTypedKeys) {
     std::string dir = makeTempDir();
+    sound::writeBytes(dir + "/tone.wav", sound::wavBytes({48000, 1, sound::PCM_16, 48000}, {sound::sine(1000, 0.5)}));
     std::string script = std::string(VANTIKO_SOURCE_DIR) + "/tests/platform/window_xvfb.sh";
     std::string command = "bash '" + script + "' '" + VANTIKO_BINARY + "' '" + dir + "' >'" + dir +
                           "/log.txt' 2>&1";

@@ -19,15 +19,6 @@ namespace {
 
 using namespace sound;
 
-int openDescriptors() {
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        n++;
-    }
-    return n;
-}
-
 class SoundFileReader : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -82,13 +73,13 @@ class SoundFileRefusal : public SoundFileReader, public ::testing::WithParamInte
 TEST_P(SoundFileRefusal, IsRefusedWithItsReasonAndNothingLeftOpen) {
     const BadInput& bad = GetParam();
     bad.make(path("input"));
-    const int before = openDescriptors();
+    const int before = openDescriptorCount();
     SoundFileInfo info{};
     char reason[SOUND_FILE_REASON_SIZE] = "";
     EXPECT_EQ(openSoundFile(path("input").c_str(), &info, reason), nullptr);
     EXPECT_NE(std::string(reason).find(bad.reason), std::string::npos) << reason;
     EXPECT_EQ(std::string(reason).find('\n'), std::string::npos);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, SoundFileRefusal, ::testing::ValuesIn(BAD_INPUTS),

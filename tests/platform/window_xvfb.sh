@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program in real windows on a virtual X display, types keys into them and checks the pictures they
-# show: the screen as a 4:3 monitor shows it, whole scales centred, the phosphor only on the monochrome adapter.
-# Usage: window_xvfb.sh PROGRAM WORKDIR. Exit status 0 passed, 77 a tool is missing, 1 failed (why on stderr).
+# show: the screen as a 4:3 monitor shows it, whole scales centred, the phosphor only on the monochrome adapter;
+# and the title of a window whose signal is a sound file. Usage: window_xvfb.sh PROGRAM WORKDIR, with tone.wav
+# (48000 Hz) in WORKDIR. Exit status 0 passed, 77 a tool is missing, 1 failed (why on stderr).
 set -u
 
 program=$1
@@ -224,6 +225,16 @@ expectColours "$shot" '#000000' '#FFFFFF'
 expectColours graphics.png '#000000' '#41FF00'
 convert "$shot" -fill '#41FF00' -opaque white -filter point -resize '720x540!' expected.png
 expectAlike graphics.png expected.png 2
+quitProgram
+cd ..
+
+# --- A sound file as the signal: the title names the model, the source and its rate --------------------------
+
+mkdir -p source && cd source || exit 1
+cp ../tone.wav . || fail "no tone.wav to play"
+startProgram --scale=1 --source=file=tone.wav
+press 1
+waitForTitle "VANTIKO Ip - file tone.wav 48000 Hz"
 quitProgram
 cd ..
 
