@@ -94,19 +94,18 @@ void deviceSetTrigger(int16_t mode, int16_t level) {
     state.deviceTriggerLevel = (int8_t)level;   // the device keeps the low 8 bits; -100..100 fit
 }
 
-void deviceStart(uint8_t*, int16_t, int16_t) {
+void deviceStart(uint8_t*, uint16_t, int16_t) {
     startSourceClock();
     state.lastSampleMs = readMsInMinute();
     state.sweepStartPending = 1;
 }
 
-void deviceRestartSweep(int16_t delay) {
+void deviceRestartSweep(uint16_t delay) {
     state.lastSampleMs = readMsInMinute();
     state.sweepPhaseStart = (uint16_t)(state.sweepPhaseStart + 1700);
     state.sweepStartPending = 1;
     state.sampleIndex = 0;
-    // A negative delay from a stored file would read as some 65000 samples to skip; no delay is meant.
-    state.postTriggerSkip = delay < 0 ? 0 : (uint16_t)delay;
+    state.postTriggerSkip = delay;
 }
 
 // Whole intervals that went by unread (a trigger wait, a read cut short at its count) are dropped, so they

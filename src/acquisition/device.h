@@ -44,11 +44,11 @@ void deviceSetTrigger(int16_t mode, int16_t level);
 
 // Starts the device once at start-up: the sample clock starts now and the next read begins a sweep.
 // The buffer, delay and time-base code are accepted for a real device and not used here.
-void deviceStart(uint8_t* buffer, int16_t delay, int16_t timeBaseCode);
+void deviceStart(uint8_t* buffer, uint16_t delay, int16_t timeBaseCode);
 
-// Begins a new sweep: the next read waits for the trigger and then discards delay samples (a negative delay
-// counts as 0); untriggered sweeps begin 1700 samples further on in the signal than the previous one.
-void deviceRestartSweep(int16_t delay);
+// Begins a new sweep: the next read waits for the trigger and then discards delay samples (0..65535);
+// untriggered sweeps begin 1700 samples further on in the signal than the previous one.
+void deviceRestartSweep(uint16_t delay);
 
 // Brings the sample clock up to now: whole sample intervals that went by without being read (a trigger wait,
 // a read cut short at its count) are dropped and never paid out; the part of an interval already running

@@ -43,9 +43,20 @@ int32_t doubled(int32_t value) { return static_cast<int32_t>(static_cast<uint32_
 
 }  // namespace
 
-void applyDspMode(uint8_t* window, int16_t dspMode) {
+int16_t dspInputLength(int16_t dspMode) {
     assert(dspMode >= 1 && dspMode <= 4);
-    int16_t n = static_cast<int16_t>(INTERPOLATED_LENGTH >> dspMode);
+    return static_cast<int16_t>(INTERPOLATED_LENGTH >> dspMode);
+}
+
+void holdSweepTail(uint8_t* window, int32_t available, int16_t dspMode) {
+    const int16_t n = dspInputLength(dspMode);
+    if (available >= n) return;
+    const uint8_t last = available > 0 ? window[available - 1] : SAMPLE_MID;
+    for (int32_t i = available < 0 ? 0 : available; i < n; i++) window[i] = last;
+}
+
+void applyDspMode(uint8_t* window, int16_t dspMode) {
+    int16_t n = dspInputLength(dspMode);
     // The first buffer is chosen so that the last doubling step always ends in dspBufferB.
     int32_t* source = (dspMode % 2 == 1) ? dspBufferA : dspBufferB;
     int32_t* destination = (source == dspBufferA) ? dspBufferB : dspBufferA;

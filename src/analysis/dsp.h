@@ -15,6 +15,14 @@ constexpr int16_t TRIGGER_HYSTERESIS = 4;       // counts beyond the level that 
 // Values beyond 0..255 are clamped to 0 or 255. Needs initAnalysis.
 void applyDspMode(uint8_t* window, int16_t dspMode);
 
+// Samples of the window that applyDspMode reads in dspMode 1..4: 1024 / 2^dspMode.
+int16_t dspInputLength(int16_t dspMode);
+
+// Gives the samples that applyDspMode reads past the end of the sweep, window[available ..], the value of the
+// sweep's last sample (128 when the window holds none of the sweep), so that the interpolation sees the sweep
+// held at its end and never bytes no sweep wrote. The window needs room for dspInputLength(dspMode) samples.
+void holdSweepTail(uint8_t* window, int32_t available, int16_t dspMode);
+
 // n a power of two 64..512: reads n values from source, writes 2n band-limited values to destination, the even
 // ones equal to the source within a few counts. Uses complexWork and the fixed-point transforms.
 void interpolateByTwo(int16_t n, const int32_t* source, int32_t* destination);

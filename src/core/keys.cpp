@@ -14,6 +14,7 @@
 #include "core/sourcestatus.h"
 #include "core/state.h"
 #include "display/cursors.h"
+#include "display/measuredisplay.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
@@ -99,6 +100,12 @@ void enterViewMode() {
     save.offsetVoltage = state.offsetVoltage;
     std::memcpy(save.title, state.title, sizeof save.title);
     std::memcpy(save.footer, state.footer, sizeof save.footer);
+    save.vMedian = state.vMedian;
+    save.vRms = state.vRms;
+    save.vPeak = state.vPeak;
+    save.vMin = state.vMin;
+    save.frequency = state.frequency;
+    save.period = state.period;
 
     if (state.loggingOn == 1) stopLogging();
     if (setViewFileName(state.viewFileName) == 0) countViewRecords();
@@ -121,6 +128,12 @@ void leaveViewMode() {
     state.offsetVoltage = save.offsetVoltage;
     std::memcpy(state.title, save.title, sizeof state.title);
     std::memcpy(state.footer, save.footer, sizeof state.footer);
+    state.vMedian = save.vMedian;
+    state.vRms = save.vRms;
+    state.vPeak = save.vPeak;
+    state.vMin = save.vMin;
+    state.frequency = save.frequency;
+    state.period = save.period;
 
     closeViewFile();
     closeLogFile();
@@ -133,6 +146,7 @@ void leaveViewMode() {
     showVoltsPerDiv(state.voltScale);
     showCoupling(state.couplingMode);
     redrawReadoutArea();
+    if (state.measurementsOff == 0) showMeasurements();
 
     if (state.spectrumMode)
         state.spectrumFrameDirty = 1;
@@ -429,6 +443,8 @@ void resetCounters() {
 
 void noteLogResult(int16_t result) {
     static bool failing = false;
+    // A numbered log with every number taken has nowhere left to write: logging stops, and says why.
+    if (result == LOG_NO_NUMBER) stopLogging();
     if (result < 0) {
         setReadoutLabel(9, "Log Fail");
         failing = true;

@@ -17,5 +17,6 @@ void resetCounters();
 void writeSnapshotRecord();
 
 // Shows on the disk-log indicator whether the log is really being written: "Log Fail" after a result below
-// 0 from opening or writing the log, "Disk Log" again once a record goes through.
+// 0 from opening or writing the log, "Disk Log" again once a record goes through. LOG_NO_NUMBER also
+// switches logging off: the indicator keeps showing "Log Fail".
 void noteLogResult(int16_t result);

@@ -95,7 +95,10 @@ void readFastSweep() {
     } else {
         // Measurements see the samples as acquired, before any interpolation stretches the window.
         if (!state.measurementsOff) measureSweep();
-        if (state.dspMode >= 1 && state.dspMode <= 4) applyDspMode(sampleWindow(), state.dspMode);
+        if (state.dspMode >= 1 && state.dspMode <= 4) {
+            holdSweepTail(sampleWindow(), state.samplesThisCall - state.windowStart, state.dspMode);
+            applyDspMode(sampleWindow(), state.dspMode);
+        }
         redrawWholeTrace(state.samplesThisCall);
         state.samplesSoFar += state.samplesThisCall;
         if (!state.measurementsOff) {

@@ -202,6 +202,8 @@ void shutDownInstrument() {
 }
 
 int runInstrument(int argc, char** argv) {
+    // Output that cannot be written, to a pipe that was closed, must not stop the instrument or lose its logs.
+    ignoreBrokenPipes();
     int status = parsePlatformOptions(argc, argv);
     if (status != 0) return status;
     if (platformOptions.help) {

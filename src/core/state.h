@@ -49,13 +49,20 @@ constexpr int FILE_NAME_SIZE = 80;   // log and view file names with their NUL
 struct ViewModeSave {
     int16_t timeScale = 0;
     int16_t voltScale = 0;
-    int16_t triggerDelay = 0;
+    uint16_t triggerDelay = 0;
     int16_t sweepDivisions = 0;
     int16_t vertOffset = 0;
     int16_t probeFactor = 0;
     float offsetVoltage = 0.0f;
     char title[TITLE_SIZE] = {};
     char footer[FOOTER_SIZE] = {};
+    // The live measurements, shown again on leaving in place of the last record's.
+    float vMedian = 0.0f;
+    float vRms = 0.0f;
+    float vPeak = 0.0f;
+    float vMin = 0.0f;
+    float frequency = 0.0f;
+    float period = 0.0f;
 };
 
 struct InstrumentState {
@@ -71,7 +78,7 @@ struct InstrumentState {
     int16_t sweepDivisions = 10;    // divisions in a sweep, 10..maxDivisions
     int16_t sweepSamples = 500;     // samples in a signal sweep
     int16_t viewLocation = 0;       // first displayed division, 0..sweepDivisions - 10
-    int16_t triggerDelay = 0;       // samples discarded after the trigger
+    uint16_t triggerDelay = 0;      // samples discarded after the trigger, 0..65535
     int16_t probeFactor = 1;        // probe attenuation, multiplies the input range
     float offsetVoltage = 0.0f;     // volts added to every converted value; setup menu and records
     int16_t connectDots = 1;        // 1: successive trace points are joined by lines

@@ -33,7 +33,9 @@ static const char USAGE[] =
     "  --headless            no window: console text on standard output, the screen\n"
     "                        drawn in memory only (for scripts with <shot FILE>)\n"
     "  --keys=SCRIPT         keys to type first, before the keyboard (see below)\n"
-    "  --keys-file=FILE      the same, read from FILE, where line breaks are layout\n"
+    "  --keys-file=FILE      the same, read from FILE, where line breaks are layout;\n"
+    "                        FILE is a regular file or a pipe of at most 1 MiB, or\n"
+    "                        - for standard input\n"
     "  --virtual-clock[=YYYY-MM-DDTHH:MM:SS]\n"
     "                        a clock that moves only with the program, for runs that\n"
     "                        repeat exactly (default start 2000-01-01T00:00:00)\n"
@@ -69,9 +71,10 @@ static const char USAGE[] =
     "  <Esc> <Enter> <Bksp> <Tab> <lt> (a '<')  <Up> <Down> <Left> <Right> <PgUp>\n"
     "  <PgDn> <Home> <End> <Ins> <Del> <F1>..<F10>\n"
     "  <wait N>     no key for N milliseconds of program time (N up to 86400000)\n"
-    "  <shot FILE>  save the screen as it is to FILE as PNG\n"
-    "A malformed script, or a script file that cannot be read, is refused with exit\n"
-    "status 2. For example:\n"
+    "  <shot FILE>  save the screen as it is to FILE as PNG (see exit status 3)\n"
+    "A malformed script, or a script file that cannot be read, is not a regular\n"
+    "file or a pipe, or is larger than 1 MiB, is refused with exit status 2. For\n"
+    "example:\n"
     "  vantiko --headless --virtual-clock --keys='1<wait 2000><shot a.png><Esc>'\n"
     "\n"
     "Keys (letters in either case):\n"
@@ -107,8 +110,10 @@ static const char USAGE[] =
     "\n"
     "Exit status: 0 after quitting; 2 for a refused run option, key script or\n"
     "source (a device that cannot be opened, a file that is missing or not a sound\n"
-    "file, a channel it lacks); 255 when graphics cannot start or the sample buffer\n"
-    "cannot be had; 205 when the analysis work areas cannot be had.\n";
+    "file, a channel it lacks); 3 when a screenshot of the key script could not be\n"
+    "saved (the run goes on to its end, and the file, link or device named is left\n"
+    "as it was); 255 when graphics cannot start or the sample buffer cannot be had;\n"
+    "205 when the analysis work areas cannot be had.\n";
 
 void printUsage() {
     writeStandardOutput(USAGE);

@@ -114,8 +114,7 @@ void updatePanelValues() {
 
     const int16_t ts = std::clamp<int16_t>(state.timeScale, 0, TIME_SCALE_COUNT - 1);
     // The delay is counted in samples, up to 65535 of them.
-    const uint16_t delaySamples = static_cast<uint16_t>(state.triggerDelay);
-    const int32_t d = static_cast<int32_t>(static_cast<float>(delaySamples) * sampleInterval[ts] * 10000.0f);
+    const int32_t d = static_cast<int32_t>(static_cast<float>(state.triggerDelay) * sampleInterval[ts] * 10000.0f);
     formatSeconds(delayText, d);
     // 64-bit: many divisions skipped at 100 s per division pass the range of 32 bits before the division.
     const int64_t skipped = static_cast<int64_t>(state.viewLocation) * (timePerDivision[ts] / state.timeDivisor) / 100;
@@ -168,11 +167,11 @@ static void adjustLocation(int16_t step) {
 
 // The delay is an unsigned count of samples: it stops at 0 and at 65535 rather than wrapping round.
 static void adjustDelay(int16_t step) {
-    const int32_t delay = static_cast<uint16_t>(state.triggerDelay);
+    const int32_t delay = state.triggerDelay;
     int32_t next = delay;
     if (step > 0 && delay < 65535) next = std::min<int32_t>(delay + step, 65535);
     if (step < 0 && delay > 0) next = std::max<int32_t>(delay + step, 0);
-    state.triggerDelay = static_cast<int16_t>(static_cast<uint16_t>(next));
+    state.triggerDelay = static_cast<uint16_t>(next);
 }
 
 // The probe factor scales the input range, which must stay positive: it never goes below 1.

@@ -31,7 +31,8 @@ int16_t saveConfiguration(const char* name) {
     if (name[0] == '\0' || takeConfigName(configSaveName, name) != 0) return -1;
     char path[FILE_NAME_SIZE];
     findRecordFile(configSaveName, path, sizeof path);
-    TextFile* file = openTextFile(path, "w");
+    // Written beside the old file and put in its place once complete, so that a save that fails keeps it.
+    TextFile* file = openReplacementFile(path);
     // A file that cannot be created is a failure the setup menu shows, not a save.
     if (file == nullptr) return -1;
     int16_t written = writeConfigurationForm(file);

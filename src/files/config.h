@@ -12,8 +12,9 @@ extern char configSaveName[FILE_NAME_SIZE];   // the file saved last, with ".CFG
 extern RecordHeader configHeader;             // the loader's header, kept beside the state
 
 // Saves the settings as configSaveName = name with its extension replaced by ".CFG" (replacing an existing
-// file, matched without regard to case). 0 when written; -1 for an empty name or one of 80 characters or
-// more (nothing written), or when the file cannot be created or written.
+// file, matched without regard to case, once the new one is complete). 0 when written; -1 for an empty name or
+// one of 80 characters or more (nothing written), or when the file cannot be created or written, or the name is
+// something other than a regular file (left as it was in each case).
 int16_t saveConfiguration(const char* name);
 
 // Loads configLoadName = name with ".CFG": the first record's settings (kept within their ranges),

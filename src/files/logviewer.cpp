@@ -7,10 +7,12 @@
 
 #include "analysis/spectrum.h"
 #include "core/state.h"
+#include "display/measuredisplay.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
 #include "display/trace.h"
+#include "files/timestamp.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
 
@@ -124,6 +126,7 @@ static int16_t readHeaderFrom(TextFile* file) {
     showTimePair(8, header.timeText, 3);
     showTimePair(9, header.timeText, 6);
     setReadoutValue(10, header.dateText);
+    forgetShownTime();   // the live clock draws all four fields again at its next update
 
     // Trigger and coupling are shown as the record has them but stay the instrument's own.
     showTriggerMode(header.triggerMode);
@@ -152,6 +155,8 @@ int16_t readRecordFrom(TextFile* file, uint8_t* buffer) {
     state.vRms = viewHeader.vRms;
     state.frequency = viewHeader.frequency;
     state.period = viewHeader.period;
+    // The measurement display shows the record's own values beside its trace, not the last live sweep's.
+    if (state.measurementsOff == 0) showMeasurements();
 
     // Lines beyond the destination are read and dropped, never stored past its end.
     if (viewHeader.kind == SPECTRUM_KIND) {

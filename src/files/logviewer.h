@@ -33,8 +33,9 @@ int16_t openViewFile(int16_t number);
 
 // Reads record number (the file of that number, or the number-th record of a single file counted by
 // countViewRecords) into the state: samples of a signal record into buffer[0 .. bufferSize - 1] (result 0),
-// values of a spectrum record into spectrumValues (result 1). -1 with nothing changed when there is no such
-// record, its file cannot be opened, or the record is torn.
+// values of a spectrum record into spectrumValues (result 1); its measurements are shown (unless
+// measurementsOff). -1 with nothing changed when there is no such record, its file cannot be opened, or the
+// record is torn.
 int16_t readViewRecord(int16_t number, uint8_t* buffer);
 
 // Reads the record at the read position of file (open for reading: a log on disk, or one in memory) into the

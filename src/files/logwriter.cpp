@@ -92,20 +92,47 @@ int16_t closeLogFile() {
     return closed == 0 ? 0 : LOG_FAILED;
 }
 
-// Writes one record in the given form to the log, numbered logRecordCount + 1.
+// Creates the numbered file under the current number, or under the next free one when that is taken: an
+// existing file, a link or a name that differs only in case is never written through or replaced. path gets
+// the name created. LOG_NO_NUMBER when every number of the stem is taken.
+static int16_t createNumberedFile(char* path, int size) {
+    for (int tried = 0; tried < 1000; tried++) {
+        findRecordFile(state.logFileName, path, size);
+        logStream = openTextFile(path, "wx");
+        if (logStream != nullptr) return 0;
+        if (!nameTaken(path)) return LOG_FAILED;
+        openLogFile();
+    }
+    return LOG_NO_NUMBER;
+}
+
+// Writes one record in the given form to the log, numbered logRecordCount + 1. A record that cannot be
+// written whole is taken back, so that every log holds whole records only: the single file is cut back to
+// where the record began, a new numbered file is removed and its number used by the next record.
 static int16_t writeLogRecord(int16_t (*writeForm)(TextFile*, int16_t)) {
     if (logFileKind == LOG_NONE) return LOG_REFUSED;
+    char path[FILE_NAME_SIZE];
     if (logFileKind == LOG_NUMBERED) {
-        // The file just created keeps the current number; the name moves on to the next.
-        logStream = openLogStream("w");
-        openLogFile();
+        int16_t created = createNumberedFile(path, sizeof path);
+        if (created != 0) return created;
     }
     if (logStream == nullptr) return LOG_FAILED;
 
-    logRecordCount = static_cast<int16_t>(logRecordCount + 1);
-    int16_t result = writeForm(logStream, logRecordCount) == 0 ? 0 : LOG_FAILED;
-    if (logFileKind == LOG_NUMBERED && closeLogFile() != 0) result = LOG_FAILED;
-    return result;
+    const int16_t number = static_cast<int16_t>(logRecordCount + 1);
+    const long start = textFileLength(logStream);
+    bool written = start >= 0 && writeForm(logStream, number) == 0;
+    if (logFileKind == LOG_SINGLE) {
+        if (!written && start >= 0) cutTextFile(logStream, start);
+    } else {
+        if (closeLogFile() != 0) written = false;
+        if (written)
+            openLogFile();   // the file just written keeps its number; the name moves on to the next
+        else
+            removeFile(path);
+    }
+    if (!written) return LOG_FAILED;
+    logRecordCount = number;
+    return 0;
 }
 
 int16_t writeSignalRecord() {

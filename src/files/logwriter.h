@@ -11,6 +11,7 @@ constexpr int16_t LOG_NUMBERED = 2;   // stem.000, stem.001, ..., one record per
 
 constexpr int16_t LOG_REFUSED = -1;   // result: no usable log name, nothing touched
 constexpr int16_t LOG_FAILED = -2;    // result: the file could not be opened or written; nothing was logged
+constexpr int16_t LOG_NO_NUMBER = -3; // result: every number of the numbered log is taken; nothing was logged
 
 extern int16_t logFileKind;       // LOG_NONE, LOG_SINGLE or LOG_NUMBERED
 extern int16_t logFileNumber;     // numbered form: number of the file the next record creates, 0..999
@@ -35,8 +36,11 @@ int16_t openLogFile();
 int16_t closeLogFile();
 
 // Writes one record of the sweep (signal form) or of the spectrum (spectrum form) with the number
-// logRecordCount + 1, flushed to disk before returning. Numbered form: the record gets a file of its own and
-// the name moves on to the next number. 0 when written; LOG_REFUSED without a name; LOG_FAILED when the
-// log is not open or a write failed (a record that never reached the file is not counted).
+// logRecordCount + 1, flushed to disk before returning. Numbered form: the record gets a new file of its own,
+// under the current number or the next free one after it (no existing file or link is ever replaced), and the
+// name moves on to the number after it. 0 when written; LOG_REFUSED without a name; LOG_NO_NUMBER when every
+// number is taken; LOG_FAILED when the log is not open or a write failed. A record that failed is taken back
+// whole (the single file cut back to its length before it, the new numbered file removed and its number kept
+// for the next record) and is not counted.
 int16_t writeSignalRecord();
 int16_t writeSpectrumRecord();

@@ -107,7 +107,9 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
         w(filePuts(file, " 128, # sample pts\n"));
     else
         w(filePrintf(file, " %5d, # samples in sweep \n", static_cast<int>(state.sweepSamples)));
-    w(filePrintf(file, " %5d, delay time in ms \n", static_cast<int>(state.triggerDelay)));
+    // Printed as the signed 16 bits the format has always carried (40000 as -25536); the readers take such a
+    // number back as the same 16 bits.
+    w(filePrintf(file, " %5d, delay time in ms \n", static_cast<int>(static_cast<int16_t>(state.triggerDelay))));
     w(filePrintf(file, " %8.4f, Vmedian\n", static_cast<double>(state.vMedian)));
     w(filePrintf(file, " %8.4f, Vpk\n", static_cast<double>(state.vPeak)));
     w(filePrintf(file, " %8.4f, Vmin\n", static_cast<double>(state.vMin)));
@@ -210,12 +212,13 @@ void copyColumn(char* text, const char* line, size_t column, size_t count) {
     text[n] = '\0';
 }
 
-// A number truncated toward zero into 16 bits, as the delay line is read.
-int16_t truncatedNumber(const char* line) {
-    double v = parseRecordNumber(line);
-    if (v > 2147483647.0) v = 2147483647.0;
-    if (v < -2147483648.0) v = -2147483648.0;
-    return static_cast<int16_t>(static_cast<int32_t>(v));
+// The delay line: a number truncated toward zero. The writers print the unsigned delay as signed 16 bits, so
+// -32768..65535 are all the same 16 bits (-25536 is 40000); a number beyond them is held at the nearer end.
+uint16_t delayNumber(const char* line) {
+    double v = std::trunc(parseRecordNumber(line));
+    if (v > 65535.0) v = 65535.0;
+    if (v < -32768.0) v = -32768.0;
+    return static_cast<uint16_t>(static_cast<int32_t>(v));
 }
 
 float floatNumber(const char* line) {
@@ -241,7 +244,7 @@ const HeaderLine headerLines[] = {
     {TRIGGER_LINE_SIZE, [](RecordHeader* h, const char* l) { h->couplingMode = static_cast<int16_t>(parseRecordInteger(l)); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->sweepDivisions = static_cast<int16_t>(parseRecordInteger(l)); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->sampleCount = static_cast<int16_t>(parseRecordInteger(l)); }},
-    {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->triggerDelay = truncatedNumber(l); }},
+    {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->triggerDelay = delayNumber(l); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->vMedian = floatNumber(l); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->vPeak = floatNumber(l); }},
     {SETTING_LINE_SIZE, [](RecordHeader* h, const char* l) { h->vMin = floatNumber(l); }},

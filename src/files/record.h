@@ -43,7 +43,7 @@ struct RecordHeader {
     int16_t couplingMode;
     int16_t sweepDivisions;
     int16_t sampleCount;            // sample lines that follow the header
-    int16_t triggerDelay;           // read as a number and truncated toward zero
+    uint16_t triggerDelay;          // samples; read as a number truncated toward zero, -32768..65535 as 16 bits
     float vMedian;
     float vPeak;
     float vMin;

@@ -181,13 +181,42 @@ static void copyText(char* target, size_t size, const char* text) {
     std::snprintf(target, size, "%s", text);
 }
 
-// A number text as the instrument reads it: decimal, kept to 16 bits; no number reads as 0.
+// Skips the decimal digits at text; their count in *digits.
+static const char* skipDigits(const char* text, int* digits) {
+    *digits = 0;
+    for (; *text >= '0' && *text <= '9'; text++) (*digits)++;
+    return text;
+}
+
+// True when the whole text is a decimal number as the instrument's users write it: blanks around it, a sign,
+// digits and, where fractions are taken, a decimal point and an exponent. Anything else (hexadecimal, "inf",
+// letters after the number, no digits at all) is refused, and the field keeps its value.
+static bool isDecimalNumber(const char* text, bool fraction) {
+    while (*text == ' ') text++;
+    if (*text == '+' || *text == '-') text++;
+    int whole = 0, part = 0;
+    text = skipDigits(text, &whole);
+    if (fraction && *text == '.') text = skipDigits(text + 1, &part);
+    if (whole + part == 0) return false;
+    if (fraction && (*text == 'e' || *text == 'E')) {
+        text++;
+        if (*text == '+' || *text == '-') text++;
+        int exponent = 0;
+        text = skipDigits(text, &exponent);
+        if (exponent == 0) return false;
+    }
+    while (*text == ' ') text++;
+    return *text == '\0';
+}
+
+// A whole number as the instrument reads it: decimal, kept to 16 bits.
 static int16_t readInteger(const char* text) {
     long value = std::strtol(text, nullptr, 10);
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
 }
 
 static void acceptDivisions(const char* text) {
+    if (!isDecimalNumber(text, false)) return;
     int16_t n = readInteger(text);
     if (n < 10 || n > state.maxDivisions) return;
     state.sweepDivisions = n;
@@ -197,6 +226,7 @@ static void acceptDivisions(const char* text) {
 }
 
 static void acceptLocation(const char* text) {
+    if (!isDecimalNumber(text, false)) return;
     int16_t n = readInteger(text);
     if (n < 0 || n > state.sweepDivisions - 10) return;
     state.viewLocation = n;
@@ -206,15 +236,17 @@ static void acceptLocation(const char* text) {
 // Seconds are turned into samples with the single-precision interval and truncated, as the sample clock
 // counts them: 1 s at 0.002 s per sample gives 499.
 static void acceptDelay(const char* text) {
+    if (!isDecimalNumber(text, true)) return;
     float seconds = std::strtof(text, nullptr);
     float samples = seconds / sampleInterval[state.timeScale];
     // Tested before the conversion, so that no text can give an integer out of range.
     if (!(samples >= 1.0f && samples < 65535.0f)) return;
-    state.triggerDelay = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(samples)));
+    state.triggerDelay = static_cast<uint16_t>(static_cast<int32_t>(samples));
     copyText(delayText, sizeof delayText, text);
 }
 
 static void acceptOffset(const char* text) {
+    if (!isDecimalNumber(text, true)) return;
     float volts = std::strtof(text, nullptr);
     if (!(volts >= -1000.0f && volts <= 1000.0f)) return;
     state.offsetVoltage = volts;

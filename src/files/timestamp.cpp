@@ -1,5 +1,5 @@
 // The time and date stamps: the readout band's clock, brought up to date once after every sweep from the
-// real-time clock, and the texts that every record carries.
+// real-time clock and the date, and the texts that every record carries.
 #include "files/timestamp.h"
 
 #include <cstdio>
@@ -37,45 +37,75 @@ static void placeDigits(char* text, int value, size_t at, const char* suffix) {
     timeStampText[at + 1] = text[1];
 }
 
+// The latest year the date field shows with its four digits; the clock is held at the last second of it.
+constexpr uint16_t LAST_YEAR = 9999;
+
+// False until the date field shows dateStampText, and again once a record's date has been shown there.
+static bool dateShown = false;
+
+static bool sameDate(const CalendarDate& a, const CalendarDate& b) {
+    return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
 void updateTimeStamp() {
     if (state.modelVariant == 0) return;
+    // The date is read on both sides of the time: when midnight passed between, the time is read again, so
+    // that time and date always belong to the same day.
+    CalendarDate date, dateAfter;
     RealTimeClock rtc;
+    readDate(&date);
     if (readRealTimeClock(&rtc) != 0) return;
+    readDate(&dateAfter);
+    if (!sameDate(date, dateAfter)) {
+        date = dateAfter;
+        if (readRealTimeClock(&rtc) != 0) return;
+    }
     int hours = bcdValue(rtc.hoursBcd, 23);
     int minutes = bcdValue(rtc.minutesBcd, 59);
     int seconds = bcdValue(rtc.secondsBcd, 59);
     // A clock that is not running gives no time: the stamps keep the last reading.
     if (hours < 0 || minutes < 0 || seconds < 0) return;
+    if (date.year > LAST_YEAR) {
+        date = {.day = 31, .month = 12, .year = LAST_YEAR};
+        hours = 23;
+        minutes = 59;
+        seconds = 59;
+    }
 
-    // Each field is looked at only when the one below it changed, and the date only when the hour went down.
+    // Every field is compared with the value it shows, whatever the others did: after a pause of any length,
+    // or a clock set forward or back, the stamps are true. Only the fields that changed are drawn.
     char text[4];
-    if (seconds == lastSecond) return;
-    lastSecond = static_cast<uint8_t>(seconds);
-    placeDigits(text, seconds, 6, "");
-    setReadoutValue(SECONDS_FIELD, text);
+    if (seconds != lastSecond) {
+        lastSecond = static_cast<uint8_t>(seconds);
+        placeDigits(text, seconds, 6, "");
+        setReadoutValue(SECONDS_FIELD, text);
+    }
+    if (minutes != lastMinute) {
+        lastMinute = static_cast<uint8_t>(minutes);
+        placeDigits(text, minutes, 3, ":");
+        setReadoutValue(MINUTES_FIELD, text);
+    }
+    if (hours != lastHour) {
+        lastHour = static_cast<uint8_t>(hours);
+        placeDigits(text, hours, 0, ":");
+        setReadoutValue(HOURS_FIELD, text);
+    }
 
-    if (minutes == lastMinute) return;
-    lastMinute = static_cast<uint8_t>(minutes);
-    placeDigits(text, minutes, 3, ":");
-    setReadoutValue(MINUTES_FIELD, text);
-
-    if (hours == lastHour) return;
-    bool dayTurned = lastHour > hours;   // also true at the first reading, when lastHour is 255
-    lastHour = static_cast<uint8_t>(hours);
-    placeDigits(text, hours, 0, ":");
-    setReadoutValue(HOURS_FIELD, text);
-
-    if (!dayTurned) return;
-    CalendarDate date;
-    readDate(&date);
     char formatted[32];
     snprintf(formatted, sizeof formatted, "%2.2d/%2.2d/%2.2d", date.month, date.day, date.year);
+    if (dateShown && strcmp(formatted, dateStampText) == 0) return;
     snprintf(dateStampText, sizeof dateStampText, "%.10s", formatted);
     setReadoutValue(DATE_FIELD, dateStampText);
+    dateShown = true;
+}
+
+void forgetShownTime() {
+    lastSecond = lastMinute = lastHour = 255;
+    dateShown = false;
 }
 
 void resetTimeStamps() {
     strcpy(timeStampText, "00:00:00");
     strcpy(dateStampText, "00/00/0000");
-    lastSecond = lastMinute = lastHour = 255;
+    forgetShownTime();
 }

@@ -13,10 +13,14 @@ extern uint8_t lastSecond;                    // values shown last; 255 until th
 extern uint8_t lastMinute;
 extern uint8_t lastHour;
 
-// Model 1 only: reads the real-time clock and redraws only what changed, the seconds first; the minutes only
-// when the seconds changed, the hours only when the minutes changed, the date only when the hour went down.
-// A clock that cannot be read, or reads no valid time, leaves the stamps as they are.
+// Model 1 only: reads the real-time clock and the date, and redraws each of the four clock fields whose value
+// differs from the one it shows, so the stamps are true after any pause and after the clock was set. A date
+// past the year 9999 reads as its last second, 23:59:59 12/31/9999. A clock that cannot be read, or reads no
+// valid time, leaves the stamps as they are.
 void updateTimeStamp();
+
+// The clock fields now show something else (a record's time): the next update draws all four again.
+void forgetShownTime();
 
 // Gives the stamps their power-on values.
 void resetTimeStamps();

@@ -91,7 +91,9 @@ void readDate(CalendarDate* date) {
     readLocal(&local, &ms);
     date->day = static_cast<uint8_t>(local.tm_mday);
     date->month = static_cast<uint8_t>(local.tm_mon + 1);
-    date->year = static_cast<uint16_t>(local.tm_year + 1900);
+    // A year beyond the field's 16 bits is held at its top rather than wrapped to a year that looks real.
+    const int year = local.tm_year + 1900;
+    date->year = static_cast<uint16_t>(year > UINT16_MAX ? UINT16_MAX : year);
 }
 
 uint64_t programTimeMs() {

@@ -23,7 +23,7 @@ struct RealTimeClock {
 struct CalendarDate {
     uint8_t day;         // 1..31
     uint8_t month;       // 1..12
-    uint16_t year;       // e.g. 2026
+    uint16_t year;       // e.g. 2026; a later year than 65535 reads as 65535
 };
 
 // Local time of day to the hundredth of a second (a 10 ms grain, as the PC clock gave it).

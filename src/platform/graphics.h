@@ -165,5 +165,6 @@ ScreenImage currentScreen();
 uint64_t screenGeneration();
 
 // Writes the screen as it is now (currentScreen) to a PNG file, one PNG pixel per screen pixel in its displayed
-// colour. Returns 0, or -1 when the file cannot be written.
+// colour. The file takes the name's place only once it is complete (see writeWholeFile). Returns 0, or -1 with
+// whatever the name held left as it was.
 int saveScreenshot(const char* fileName);

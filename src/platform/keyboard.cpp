@@ -38,8 +38,12 @@ ScriptState advanceScript() {
             if (programTimeMs() < end) return SCRIPT_WAITING;
             stepStartMs = end;  // the next step follows the wait's end exactly, however late it is seen
         } else {
-            if (saveScreenshot(step.file.c_str()) != 0)
-                std::fprintf(stderr, "key script: the screen could not be saved to %s\n", step.file.c_str());
+            // The instrument carries on; whoever runs the script learns of the missing picture from the status.
+            if (saveScreenshot(step.file.c_str()) != 0) {
+                std::fprintf(stderr, "vantiko: key script: the screen could not be saved to %s (exit status %d)\n",
+                             step.file.c_str(), EXIT_SHOT_FAILED);
+                markRunFailed(EXIT_SHOT_FAILED);
+            }
             stepStartMs = programTimeMs();
         }
         scriptStep++;

@@ -12,6 +12,9 @@
 
 #include "platform/keyscript.h"
 
+// The exit status of a run that went on to its end but could not save a screenshot its key script asked for.
+constexpr int EXIT_SHOT_FAILED = 3;
+
 constexpr int SCAN_F1 = 59;     // F1..F10 are 59..68
 constexpr int SCAN_HOME = 71;
 constexpr int SCAN_UP = 72;

@@ -6,7 +6,8 @@
 //   <lt>                             a literal '<'
 //   <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins> <Del> <F1> .. <F10>   extended keys
 //   <wait N>                         no key is waiting until N milliseconds of program time have passed
-//   <shot FILE>                      the screen as it is at that moment is saved to FILE as PNG
+//   <shot FILE>                      the screen as it is at that moment is saved to FILE as PNG (FILE takes the
+//                                    picture only once it is complete, and only when it is a regular file or new)
 // Names are matched without regard to case; "wait" and "shot" take exactly one blank before their argument.
 // In a script read from a file (--keys-file) a line break (LF or CR LF, or a lone CR) is layout only and types
 // nothing, so a script can be laid out on lines; <Enter> types Enter. Given on the command line (--keys) every
@@ -36,6 +37,7 @@ struct KeyScript {
 };
 
 constexpr uint32_t KEY_SCRIPT_MAX_WAIT_MS = 86400000;  // one day; a longer wait is refused
+constexpr size_t KEY_SCRIPT_MAX_BYTES = 1 << 20;       // 1 MiB; a longer script file is refused unread
 
 struct KeyScriptError {
     size_t offset;          // character offset (from 0) where the fault begins

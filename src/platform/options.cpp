@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
 #include "platform/presenter.h"
+#include "platform/wholefile.h"
 
 PlatformOptions platformOptions;
 
@@ -200,16 +201,23 @@ int parseOne(const char* argument) {
     return refuse(argument, "unknown option");
 }
 
-// The whole key script file, or false with errno set when it cannot be read.
-bool readWholeFile(const char* name, std::string* text) {
-    FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
-    bool good = std::ferror(file) == 0;
-    std::fclose(file);
-    return good;
+// Reads the key script file (a regular file or a pipe, or standard input for "-") into *text; prints why on
+// standard error when it cannot be had.
+bool readKeyScriptFile(const char* name, std::string* text) {
+    switch (readWholeFile(name, KEY_SCRIPT_MAX_BYTES, text)) {
+    case WHOLE_READ_DONE: return true;
+    case WHOLE_READ_FAILED:
+        std::fprintf(stderr, "vantiko: key script %s cannot be read: %s\n", name, std::strerror(errno));
+        return false;
+    case WHOLE_READ_NOT_A_FILE:
+        std::fprintf(stderr, "vantiko: key script %s cannot be read: not a regular file or a pipe\n", name);
+        return false;
+    case WHOLE_READ_TOO_LARGE:
+        std::fprintf(stderr, "vantiko: key script %s cannot be read: larger than %zu bytes (1 MiB)\n", name,
+                     KEY_SCRIPT_MAX_BYTES);
+        return false;
+    }
+    return false;
 }
 
 int loadKeyScript() {
@@ -218,10 +226,7 @@ int loadKeyScript() {
     std::string text;
     bool fromFile = o.keyScriptFile != nullptr;
     if (fromFile) {
-        if (!readWholeFile(o.keyScriptFile, &text)) {
-            std::fprintf(stderr, "vantiko: key script %s cannot be read: %s\n", o.keyScriptFile, std::strerror(errno));
-            return REFUSED;
-        }
+        if (!readKeyScriptFile(o.keyScriptFile, &text)) return REFUSED;
     } else {
         text = o.keyScript;
     }

@@ -10,7 +10,7 @@ constexpr int32_t MAX_SOURCE_CHANNELS = 256;      // the highest --channel; a so
 struct PlatformOptions {
     bool headless = false;          // --headless: no window; console to standard output, graphics in memory only
     const char* keyScript = nullptr;     // --keys=SCRIPT
-    const char* keyScriptFile = nullptr; // --keys-file=FILE
+    const char* keyScriptFile = nullptr; // --keys-file=FILE (a regular file or a pipe, "-" for standard input)
     bool virtualClock = false;      // --virtual-clock[=YYYY-MM-DDTHH:MM:SS]
     int64_t virtualClockStart = 946684800;  // seconds since 1970 read as local time; 2000-01-01T00:00:00
     const char* adapter = "vga";    // --adapter=vga|ega|herc|none
@@ -36,7 +36,8 @@ extern PlatformOptions platformOptions;
 // option that takes none, a missing value, or a bad value (--keys and --keys-file together count as bad).
 int parsePlatformOptions(int argc, char** argv);
 
-// Starts the platform as the options say: clock, heap cap, key script (a malformed script or an unreadable
-// script file is refused with a message on standard error naming the character, counted from 1: returns 2),
+// Starts the platform as the options say: clock, heap cap, key script (a malformed script is refused with a
+// message on standard error naming the character, counted from 1, and a script file that cannot be read, is
+// not a regular file or a pipe, or holds more than KEY_SCRIPT_MAX_BYTES, with a message saying so: returns 2),
 // window unless headless, and the keyboard. Returns 0 when ready.
 int startPlatform();

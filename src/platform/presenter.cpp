@@ -19,6 +19,7 @@
 #include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
+#include "platform/windowsystem.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ Uint64 lastPump = 0;
 // Set when the last pump queued a key: a frame shown before the instrument has handled it would show the
 // screen without its effect and use up the refresh interval in which the effect could have been shown.
 bool keyJustTyped = false;
+
+// Full screen made by the presenter, where no window manager does it: the window covers its display, and the
+// place it had before (the one it would have opened at, when it opened in full screen).
+bool fillingDisplay = false;
+SDL_Rect windowedPlace = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
 
 // What was shown last, so that an unchanged screen costs nothing.
 uint64_t shownGeneration = ~uint64_t{0};
@@ -115,9 +121,32 @@ void takeScreenshot() {
     std::fflush(stdout);
 }
 
+// Full screen is the window manager's to give. Where no window manager follows the request, SDL would take the
+// window to be the display's size while it stays as it was, and draw a picture of that size into it, enlarged
+// and cropped, both in full screen and after it: there the presenter itself moves the window over the whole
+// display and puts it back where it was.
+void fillDisplay() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+    fillingDisplay = true;
+}
+
 void toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool sdlFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!fillingDisplay && windowManagerDoesFullscreen()) {
+        SDL_SetWindowFullscreen(window, sdlFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (fillingDisplay) {
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+        fillingDisplay = false;
+    } else {
+        SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+        fillDisplay();
+    }
     windowDirty = true;
 }
 
@@ -181,6 +210,15 @@ void pumpEvents() {
     }
 }
 
+// Waits up to the given milliseconds for an event; true when one came (it waits in SDL's queue or on the
+// display connection). On X the wait is on the connection itself, never SDL's, which would wake itself by an
+// event sent to the window over a second connection that may arrive after the window is destroyed.
+bool waitForEvent(int milliseconds) {
+    if (!onXDisplay()) return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || waitForDisplayInput(milliseconds);
+}
+
 int failOpen(const char* what) {
     std::fprintf(stderr, "vantiko: no window, %s: %s\n", what, SDL_GetError());
     closePresenter();
@@ -218,10 +256,18 @@ int openPresenter() {
     int scale = chooseWindowScale(platformOptions.scale, screenWidth, bounds.w, bounds.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (platformOptions.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                              monitorHeight(screenWidth) * scale, flags);
+    windowedPlace = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+                     monitorHeight(screenWidth) * scale};
+    fillingDisplay = false;
+    window = SDL_CreateWindow(windowTitle, windowedPlace.x, windowedPlace.y, windowedPlace.w, windowedPlace.h, flags);
     if (window == nullptr) return failOpen("the window cannot be created");
     SDL_SetWindowMinimumSize(window, screenWidth / 2, monitorHeight(screenWidth) / 2);
+    attachWindowSystem(window);
+    // Opened in full screen with no window manager to make it so: SDL's flag goes, the presenter fills the display.
+    if (platformOptions.fullscreen && !windowManagerDoesFullscreen()) {
+        SDL_SetWindowFullscreen(window, 0);
+        fillDisplay();
+    }
 
     phosphor = std::strcmp(platformOptions.adapter, "herc") == 0 ? phosphorColor(platformOptions.phosphor) : 0;
     ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -270,7 +316,7 @@ void waitForPresenter(uint32_t microseconds) {
         }
         // The wait on events counts in whole milliseconds; a shorter one is slept.
         bool event = false;
-        if (microseconds >= 1000) event = SDL_WaitEventTimeout(nullptr, static_cast<int>(microseconds / 1000)) == 1;
+        if (microseconds >= 1000) event = waitForEvent(static_cast<int>(microseconds / 1000));
         if (event) {
             lastPump = SDL_GetPerformanceCounter();
             pumpEvents();
@@ -293,6 +339,7 @@ void setPresenterTitle(const char* title) {
 void closePresenter() {
     SDL_Window* oldWindow = window;
     window = nullptr;
+    detachWindowSystem();
     if (insideSdl) return;   // the display is lost and the process is ending: leave the connection alone
     insideSdl = true;
     if (oldWindow != nullptr) SDL_DestroyWindow(oldWindow);

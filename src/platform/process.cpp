@@ -1,6 +1,7 @@
 // Exit handlers and the orderly end of the process: handlers, open files, window and terminal.
 #include "platform/process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -15,6 +16,8 @@ void (*handlers[EXIT_HANDLER_LIMIT])();
 int handlerCount;
 bool shutdownHookInstalled;
 bool inLibraryExit;     // the C library is running its own exit functions (main has returned)
+int failedRunStatus;    // the status a run that otherwise ends well ends with, 0 for none
+void (*exitHook)(int status);
 
 // Runs what is left to run; a nested call (from a handler) carries on with the handlers not yet run.
 void shutDown() {
@@ -48,9 +51,23 @@ int registerExitHandler(void (*fn)()) {
     return 0;
 }
 
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void markRunFailed(int status) {
+    if (status == 0 || failedRunStatus == 0) failedRunStatus = status;
+}
+
 void exitProgram(int status) {
+    if (status == 0) status = failedRunStatus;
+    if (exitHook != nullptr) exitHook(status);
     shutDown();
     // Leaving through exit() again while the library is already exiting is not allowed.
     if (inLibraryExit) _exit(status & 255);
     std::exit(status & 255);
+}
+
+void setExitHook(void (*hook)(int status)) {
+    exitHook = hook;
 }

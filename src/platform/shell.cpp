@@ -2,6 +2,7 @@
 #include "platform/shell.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,8 @@ extern char** environ;
 namespace {
 
 constexpr int PRESENT_INTERVAL_MS = 20;
+
+bool refusing;      // the test hook: no line is run
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -81,9 +84,18 @@ int runCommand(const std::string& command) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    // The program lets writes to closed pipes fail; the commands typed expect to be ended by them, as usual.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
     pid_t child;
-    int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, argv, environ);
+    int spawned = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
@@ -103,6 +115,7 @@ int runCommand(const std::string& command) {
 }  // namespace
 
 int runShellLine(const char* line) {
+    if (refusing) return -1;
     std::string command = trimmed(line);
     if (command.empty()) return 0;
     if (command == "cd") return changeDirectory("");
@@ -110,4 +123,8 @@ int runShellLine(const char* line) {
         return changeDirectory(trimmed(command.c_str() + 2));
     // The line goes to the shell exactly as typed, blanks and all.
     return runCommand(line);
+}
+
+void refuseShellLines(bool refuse) {
+    refusing = refuse;
 }

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/dospath.h"
+#include "platform/wholefile.h"
 
 struct TextFile {
     FILE* stream;           // nullptr for a memory file
@@ -21,6 +23,8 @@ struct TextFile {
     bool atEnd;
     bool failed;            // a write failed: the file cannot be trusted to hold what was written
     char* writeBuffer;      // files open for writing: what has been written since the last flush
+    std::string replacing;  // a replacement file: the host name it is to take the place of
+    std::string temporary;  // and the temporary file that holds it meanwhile
     TextFile* next;         // the list of open files
     TextFile* previous;
 };
@@ -101,6 +105,29 @@ bool writable(TextFile* file) {
     return file != nullptr && file->writing && file->stream != nullptr;
 }
 
+// The open file over fd, with its stream in streamMode; nullptr (fd closed) when no stream can be had.
+TextFile* fileOnDescriptor(int fd, const char* streamMode) {
+    FILE* stream = fdopen(fd, streamMode);
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    TextFile* file = newFile();
+    file->stream = stream;
+    file->writing = streamMode[0] != 'r';
+    if (file->writing) {
+        file->writeBuffer = new char[WRITE_BUFFER_SIZE];
+        std::setvbuf(stream, file->writeBuffer, _IOFBF, WRITE_BUFFER_SIZE);
+    }
+    return file;
+}
+
+// Flushes a replacement file to the disk and closes it; true when all of it is there.
+bool closeReplacement(TextFile* file) {
+    bool good = !file->failed && std::fflush(file->stream) == 0 && fsync(fileno(file->stream)) == 0;
+    return std::fclose(file->stream) == 0 && good;
+}
+
 }  // namespace
 
 TextFile* openTextFile(const char* name, const char* mode) {
@@ -112,7 +139,13 @@ TextFile* openTextFile(const char* name, const char* mode) {
     case 'a': streamMode = "ab"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
     default: return nullptr;
     }
-    if (mode[1] != '\0' && (mode[1] != 't' || mode[2] != '\0')) return nullptr;
+    const char* rest = mode + 1;
+    if (mode[0] == 'w' && *rest == 'x') {
+        // Exclusive creation refuses any name already there, a link too: nothing is written through it.
+        flags = O_WRONLY | O_CREAT | O_EXCL;
+        rest++;
+    }
+    if (*rest != '\0' && (*rest != 't' || rest[1] != '\0')) return nullptr;
     // Opened without waiting, so that a FIFO without its other end is refused instead of stopping the
     // instrument. Records are read only from regular files: a FIFO or a device would block or never end, and
     // the log viewer seeks back to the records it counted. Any file that takes writes may receive them.
@@ -124,18 +157,21 @@ TextFile* openTextFile(const char* name, const char* mode) {
         close(fd);
         return nullptr;
     }
-    FILE* stream = fdopen(fd, streamMode);
-    if (stream == nullptr) {
-        close(fd);
+    return fileOnDescriptor(fd, streamMode);
+}
+
+TextFile* openReplacementFile(const char* name) {
+    std::string host = hostPathOf(name);
+    std::string temporary;
+    int fd = createReplacement(host, &temporary);
+    if (fd < 0) return nullptr;
+    TextFile* file = fileOnDescriptor(fd, "wb");
+    if (file == nullptr) {
+        discardReplacement(temporary);
         return nullptr;
     }
-    TextFile* file = newFile();
-    file->stream = stream;
-    file->writing = mode[0] != 'r';
-    if (file->writing) {
-        file->writeBuffer = new char[WRITE_BUFFER_SIZE];
-        std::setvbuf(stream, file->writeBuffer, _IOFBF, WRITE_BUFFER_SIZE);
-    }
+    file->replacing = host;
+    file->temporary = temporary;
     return file;
 }
 
@@ -150,7 +186,13 @@ int closeTextFile(TextFile* file) {
     if (file == nullptr) return -1;
     unlinkFile(file);
     bool good = !file->failed;
-    if (file->stream != nullptr && std::fclose(file->stream) != 0) good = false;
+    if (!file->temporary.empty()) {
+        good = closeReplacement(file);
+        if (good) good = commitReplacement(file->temporary, file->replacing) == 0;
+        else discardReplacement(file->temporary);
+    } else if (file->stream != nullptr && std::fclose(file->stream) != 0) {
+        good = false;
+    }
     delete[] file->writeBuffer;
     delete file;
     return good ? 0 : -1;
@@ -179,6 +221,18 @@ int filePrintf(TextFile* file, const char* format, ...) {
 int filePuts(TextFile* file, const char* text) {
     if (!writable(file)) return -1;
     return writeText(file, text, std::strlen(text)) ? 0 : -1;
+}
+
+int fileWrite(TextFile* file, const void* bytes, size_t size) {
+    if (!writable(file)) return -1;
+    return writeBytes(file, static_cast<const char*>(bytes), size) ? 0 : -1;
+}
+
+int writeWholeFile(const char* name, const void* bytes, size_t size) {
+    TextFile* file = openReplacementFile(name);
+    if (file == nullptr) return -1;
+    bool written = fileWrite(file, bytes, size) == 0;
+    return closeTextFile(file) == 0 && written ? 0 : -1;
 }
 
 int flushTextFile(TextFile* file) {
@@ -230,6 +284,34 @@ bool fileAtEnd(TextFile* file) {
 int fileExists(const char* name) {
     struct stat info;
     return stat(hostPathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+}
+
+int nameTaken(const char* name) {
+    struct stat info;
+    return lstat(hostPathOf(name).c_str(), &info) == 0 ? 1 : 0;
+}
+
+int removeFile(const char* name) {
+    return unlink(hostPathOf(name).c_str()) == 0 ? 0 : -1;
+}
+
+long textFileLength(TextFile* file) {
+    if (!writable(file)) return -1;
+    struct stat info;
+    if (fstat(fileno(file->stream), &info) != 0) return -1;
+    return static_cast<long>(info.st_size) + static_cast<long>(__fpending(file->stream));
+}
+
+int cutTextFile(TextFile* file, long length) {
+    if (!writable(file) || length < 0) return -1;
+    // What is still held back is dropped unwritten; what reached the disk is cut off there.
+    __fpurge(file->stream);
+    if (ftruncate(fileno(file->stream), static_cast<off_t>(length)) != 0 ||
+        std::fseek(file->stream, length, SEEK_SET) != 0)
+        return -1;
+    std::clearerr(file->stream);
+    file->failed = false;
+    return 0;
 }
 
 int closeAllTextFiles() {

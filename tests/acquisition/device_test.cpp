@@ -185,11 +185,12 @@ TEST(DeviceSettings, RecordWhatTheSimulatorNeeds) {
 TEST(DeviceSettings, RestartMovesThePhaseOnAndSetsTheSkip) {
     struct Case {
         uint16_t phaseBefore;
-        int16_t delay;
+        uint16_t delay;
         uint16_t phaseAfter;
         uint16_t skip;
     };
-    const Case cases[] = {{0, 0, 1700, 0}, {65000, 25, 1164, 25}, {100, -3, 1800, 0}};
+    // Every delay the panel and the menu can set is skipped, up to 65535 samples.
+    const Case cases[] = {{0, 0, 1700, 0}, {65000, 25, 1164, 25}, {100, 40000, 1800, 40000}, {100, 65535, 1800, 65535}};
     useVirtualClock(0);
     for (const Case& c : cases) {
         state.sweepPhaseStart = c.phaseBefore;
@@ -201,6 +202,30 @@ TEST(DeviceSettings, RestartMovesThePhaseOnAndSetsTheSkip) {
         EXPECT_EQ(state.sampleIndex, 0);
         EXPECT_EQ(state.sweepStartPending, 1);
     }
+}
+
+// A delay of d samples starts the sweep exactly where an undelayed sweep d samples further on starts, for
+// delays beyond the 15 bits of a signed count as well.
+TEST(DeviceSettings, EveryDelayIsSkippedExactly) {
+    useVirtualClock(0);
+    state.timeScale = 15;            // a fast time scale: the whole sweep in one read
+    state.demoWaveform = 1;
+    state.deviceTriggerMode = 0;
+    const uint16_t first = 100;      // sample number the delayed sweep starts at
+    for (uint16_t delay : {uint16_t{1}, uint16_t{32767}, uint16_t{40000}, uint16_t{65000}}) {
+        SCOPED_TRACE(delay);
+        std::vector<uint8_t> delayed(500), undelayed(500);
+        state.sweepPhaseStart = static_cast<uint16_t>(first - 1700);
+        deviceRestartSweep(delay);
+        ASSERT_EQ(deviceRead(delayed.data(), 500), 500);
+        EXPECT_EQ(state.sampleIndex, first + delay + 500);
+
+        state.sweepPhaseStart = static_cast<uint16_t>(first + delay - 1700);
+        deviceRestartSweep(0);
+        ASSERT_EQ(deviceRead(undelayed.data(), 500), 500);
+        EXPECT_EQ(delayed, undelayed);
+    }
+    state.timeScale = 9;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The DSP modes: interpolation by doubling steps, the samples they read, the trigger search and the clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -131,6 +132,34 @@ TEST_F(DspTest, EachModeReadsOnlyItsShareOfTheWindow) {
         window()[used - 1] = 255;
         EXPECT_NE(runMode(mode), reference) << "mode " << mode << " ignored sample " << used - 1;
     }
+}
+
+TEST_F(DspTest, TheSamplesReadPastTheSweepAreHeldAtItsLastSample) {
+    const struct {
+        int16_t mode;
+        int32_t available;   // samples of the sweep from the window on
+        uint8_t held;        // what the samples past them become
+    } cases[] = {
+        {1, 500, 77},    // the 12 samples X2 reads beyond a sweep of 500
+        {4, 40, 77},
+        {1, 0, 128},     // no sample of the sweep in the window: the middle of the range
+        {1, -5, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        std::fill(samples.begin(), samples.end(), uint8_t{9});
+        const int32_t kept = std::max(c.available, 0);
+        if (kept > 0) window()[kept - 1] = 77;
+        holdSweepTail(window(), c.available, c.mode);
+        const int n = dspInputLength(c.mode);
+        for (int i = 0; i < kept - 1; i++) ASSERT_EQ(window()[i], 9) << i;
+        for (int i = kept; i < n; i++) ASSERT_EQ(window()[i], c.held) << i;
+        EXPECT_EQ(window()[n], 9) << "nothing is written past what the mode reads";
+    }
+    // A sweep that covers every sample the mode reads is left alone.
+    std::fill(samples.begin(), samples.end(), uint8_t{9});
+    holdSweepTail(window(), 512, 1);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), uint8_t{9}), static_cast<long>(samples.size()));
 }
 
 // A full-scale square wave rings past both ends of the sample range; the trace is held at the edges.

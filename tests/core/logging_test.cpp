@@ -2,6 +2,8 @@
 // cannot be written shown as failing rather than as being written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "core/instrument_fixture.h"
@@ -56,6 +58,22 @@ TEST_F(LoggingTest, ALogThatCannotBeOpenedShowsThatItIsNotWritten) {
     EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
     runSweeps(2);
     EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+}
+
+TEST_F(LoggingTest, ANumberedLogWithEveryNumberTakenStopsLoggingAndShowsTheFailure) {
+    for (int n = 0; n < 1000; n++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "FULL.%03d", n);
+        std::ofstream(dir + "/" + name).close();
+    }
+    ASSERT_EQ(setLogFileName("FULL"), 0);
+    state.timeScale = 15;
+    press('L');
+    EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+    runSweeps(2);
+    EXPECT_EQ(state.loggingOn, 0);
+    EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+    EXPECT_EQ(readFile(dir + "/FULL.000"), "");
 }
 
 }  // namespace

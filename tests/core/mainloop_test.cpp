@@ -2,9 +2,12 @@
 // switch at sweep boundaries.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/instrument_fixture.h"
+#include "files/logwriter.h"
 #include "display/panel.h"
 #include "display/text.h"
 
@@ -134,6 +137,38 @@ TEST_F(LoopTest, WithMeasurementsOffTheStatusNeverShowsCalculating) {
         ASSERT_NE(statusIndex, 2);
     }
     EXPECT_GT(completedSweeps, 0u);
+}
+
+// DSP X2 reads 512 samples of a 500-sample sweep: whatever the buffer held past the sweep before, the same
+// sweep gives the same record.
+TEST_F(LoopTest, ASweepInDspX2GivesTheSameRecordWhateverTheBufferHeldBeyondIt) {
+    ASSERT_EQ(setLogFileName("RUN.LOG"), 0);
+    countLogRecords();
+    state.timeScale = 15;
+    press('P');
+    ASSERT_EQ(state.dspMode, 1);
+    press('L');
+    for (uint8_t leftOver : {uint8_t{0}, uint8_t{255}}) {
+        std::memset(state.sampleBufferPtr, leftOver, state.bufferSize + 20u);
+        state.sweepPhaseStart = 0;   // the same stretch of the signal each time
+        runSweeps(completedSweeps + 1);
+    }
+    press('L');
+
+    // The sample lines of each record: every line after the 22 of its header up to the next record.
+    std::vector<std::vector<std::string>> records;
+    std::string text = readFile(dir + "/RUN.LOG");
+    size_t at = 0;
+    for (size_t next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2) {
+        std::string line = text.substr(at, next - at);
+        if (line.rfind("SO,", 0) == 0) records.emplace_back();
+        else if (!records.empty() && !line.empty()) records.back().push_back(line);
+    }
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].size(), 21u + 500u);
+    const std::vector<std::string> first(records[0].begin() + 21, records[0].end());
+    const std::vector<std::string> second(records[1].begin() + 21, records[1].end());
+    EXPECT_TRUE(first == second);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "display/readouts.h"
 #include "files/config.h"
 #include "files/files_fixture.h"
+#include "platform/textfile.h"
+#include "support/scratch_nodes.h"
 
 namespace {
 
@@ -13,7 +15,9 @@ protected:
     // The settings a configuration restores, in one comparable record.
     struct Settings {
         int16_t spectrumMode, triggerMode, triggerLevel, timeScale, voltScale, couplingMode, sweepDivisions,
-            sweepSamples, triggerDelay, probeFactor, vertOffset;
+            sweepSamples;
+        uint16_t triggerDelay;
+        int16_t probeFactor, vertOffset;
         float offsetVoltage;
         bool operator==(const Settings&) const = default;
     };
@@ -116,6 +120,36 @@ TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     EXPECT_EQ(state.timeDivisor, 4);
 }
 
+TEST_F(ConfigTest, DelaysBeyondSignedSixteenBitsComeBackFromAConfigurationAndALog) {
+    const struct {
+        uint16_t delay;
+        const char* line;   // as the format prints it
+    } cases[] = {{40000, "-25536, delay time in ms "}, {65000, " -536, delay time in ms "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        state.triggerDelay = c.delay;
+        ASSERT_EQ(saveConfiguration("DELAY"), 0);
+        EXPECT_EQ(readLines("DELAY.CFG")[10], std::string(" ") + c.line);
+        ASSERT_EQ(setLogFileName("DELAY.LOG"), 0);
+        countLogRecords();
+        ASSERT_EQ(openLogFile(), 0);
+        ASSERT_EQ(writeSignalRecord(), 0);
+        closeLogFile();
+
+        state.triggerDelay = 0;
+        ASSERT_EQ(loadConfiguration("DELAY"), 0);
+        EXPECT_EQ(state.triggerDelay, c.delay);
+
+        state.triggerDelay = 0;
+        ASSERT_EQ(setViewFileName("DELAY.LOG"), 0);
+        const int16_t last = static_cast<int16_t>(countViewRecords() - 1);
+        ASSERT_EQ(openViewFile(last), 0);
+        ASSERT_EQ(readViewRecord(last, samples.data()), 0);
+        EXPECT_EQ(state.triggerDelay, c.delay);
+        closeViewFile();
+    }
+}
+
 TEST_F(ConfigTest, AMissingFileChangesNothing) {
     std::string before(reinterpret_cast<const char*>(&state), sizeof state);
     EXPECT_EQ(loadConfiguration("NOWHERE"), -1);
@@ -197,6 +231,33 @@ TEST_F(ConfigTest, AConfigurationCopiedInLowerCaseIsFoundAndReplaced) {
     state.timeScale = 9;
     ASSERT_EQ(loadConfiguration("Setup"), 0);
     EXPECT_EQ(state.timeScale, 13);
+}
+
+// A save goes to a new file that takes the old one's place only when complete: a full disk keeps the old
+// configuration, and a link, a directory or a device under the name is never written through or replaced.
+TEST_F(ConfigTest, ASaveThatFailsKeepsTheOldFileAndNothingButAFileIsReplaced) {
+    state.timeScale = 13;
+    ASSERT_EQ(saveConfiguration("SETUP"), 0);
+    const std::string old = readBytes("SETUP.CFG");
+    state.timeScale = 9;
+    setTextFileWriteFault(200);
+    EXPECT_EQ(saveConfiguration("SETUP"), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readBytes("SETUP.CFG"), old);
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{"SETUP.CFG"}));
+
+    ASSERT_EQ(symlink("SETUP.CFG", "LINK.CFG"), 0);
+    std::filesystem::create_directory("DIR.CFG");
+    const bool device = makeMemoryDeviceNode("FULL.CFG", DEVICE_MINOR_FULL);
+    for (const char* name : {"LINK", "DIR", "FULL"}) {
+        const std::string file = std::string(name) + ".CFG";
+        if (file == "FULL.CFG" && !device) continue;
+        const std::string before = describeNode(file);
+        EXPECT_EQ(saveConfiguration(name), -1) << before;
+        EXPECT_EQ(describeNode(file), before);
+    }
+    EXPECT_EQ(readBytes("SETUP.CFG"), old) << "the link's target is not written";
+    EXPECT_EQ(filesHere().size(), device ? 4u : 3u) << "no temporary file is left";
 }
 
 }  // namespace

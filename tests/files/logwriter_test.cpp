@@ -94,6 +94,115 @@ TEST_F(LogWriterTest, NumbersCycleFrom998Through999To000) {
     EXPECT_STREQ(state.logFileName, "VNTKLOG.000");
 }
 
+TEST_F(LogWriterTest, ANumberedLogTakesTheNextFreeNumberAndNeverReplacesWhatIsThere) {
+    // A user's earlier record under 000, found again after the numbers have wrapped past 999.
+    writeBytes("VNTKLOG.000", "kept\r\n");
+    writeBytes("VNTKLOG.998", "");
+    ASSERT_EQ(setLogFileName("VNTKLOG"), 0);
+    countLogRecords();
+    EXPECT_EQ(writeSignalRecord(), 0);
+    EXPECT_EQ(writeSignalRecord(), 0);
+    EXPECT_EQ(readBytes("VNTKLOG.000"), "kept\r\n");
+    EXPECT_EQ(headersOf("VNTKLOG.999"), (std::vector<std::string>{"SO, 00001,size= 500, 0000010000, 0000100000"}));
+    EXPECT_EQ(headersOf("VNTKLOG.001"), (std::vector<std::string>{"SO, 00002,size= 500, 0000010000, 0000100000"}));
+    EXPECT_STREQ(state.logFileName, "VNTKLOG.002");
+
+    // The same name in another case is the same file to the instrument.
+    writeBytes("vntklog.002", "mine\r\n");
+    EXPECT_EQ(writeSignalRecord(), 0);
+    EXPECT_EQ(readBytes("vntklog.002"), "mine\r\n");
+    EXPECT_EQ(headersOf("VNTKLOG.003").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("VNTKLOG.002"));
+}
+
+TEST_F(LogWriterTest, ALinkUnderTheNextNumberIsLeftAsItIsAndSoIsItsTarget) {
+    struct Case {
+        const char* what;
+        bool targetExists;
+    };
+    const Case cases[] = {{"link to a file", true}, {"link that leads nowhere", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry);
+        if (c.targetExists) writeBytes("victim.txt", "precious\r\n");
+        ASSERT_EQ(setLogFileName("SYM"), 0);
+        ASSERT_STREQ(state.logFileName, "SYM.000");
+        // Planted after the number was chosen, as someone else sharing the directory could.
+        std::filesystem::create_symlink("victim.txt", "SYM.000");
+        EXPECT_EQ(writeSignalRecord(), 0);
+        EXPECT_TRUE(std::filesystem::is_symlink("SYM.000"));
+        EXPECT_EQ(std::filesystem::read_symlink("SYM.000"), "victim.txt");
+        EXPECT_EQ(std::filesystem::exists("victim.txt"), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(readBytes("victim.txt"), "precious\r\n");
+        }
+        EXPECT_EQ(headersOf("SYM.001").size(), 1u);
+    }
+
+    // A single log is the file the user named, link or not: it is appended to through the link.
+    writeBytes("target.log", "");
+    std::filesystem::create_symlink("target.log", "RUN.LOG");
+    logRecords("RUN.LOG", 2);
+    EXPECT_TRUE(std::filesystem::is_symlink("RUN.LOG"));
+    EXPECT_EQ(headersOf("target.log").size(), 2u);
+}
+
+TEST_F(LogWriterTest, WithEveryNumberTakenNothingIsWrittenOrReplaced) {
+    for (int n = 0; n < 1000; n++) {
+        char name[16];
+        snprintf(name, sizeof name, "FULL.%03d", n);
+        writeBytes(name, "");
+    }
+    ASSERT_EQ(setLogFileName("FULL"), 0);
+    countLogRecords();
+    EXPECT_EQ(writeSignalRecord(), LOG_NO_NUMBER);
+    EXPECT_EQ(logRecordCount, 0);
+    EXPECT_EQ(filesHere().size(), 1000u);
+    for (const std::string& name : filesHere()) EXPECT_EQ(std::filesystem::file_size(name), 0u) << name;
+}
+
+TEST_F(LogWriterTest, ARecordThatCannotBeWrittenWholeIsTakenBack) {
+    struct Case {
+        const char* name;
+        const char* file;   // where the records go
+        long faultAt;       // bytes the disk still takes when the record begins
+    };
+    const Case cases[] = {
+        {"RUN.LOG", "RUN.LOG", 0}, {"RUN.LOG", "RUN.LOG", 2500},
+        {"FULL", "FULL.001", 0},   {"FULL", "FULL.001", 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.faultAt));
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry);
+        ASSERT_EQ(setLogFileName(c.name), 0);
+        countLogRecords();
+        if (logFileKind == LOG_SINGLE) {
+            ASSERT_EQ(openLogFile(), 0);
+        }
+        ASSERT_EQ(writeSignalRecord(), 0);
+        const std::vector<std::string> before = filesHere();
+        const std::string first = readBytes(before.back());
+
+        setTextFileWriteFault(c.faultAt);
+        EXPECT_EQ(writeSignalRecord(), LOG_FAILED);
+        EXPECT_EQ(writeSpectrumRecord(), LOG_FAILED);
+        setTextFileWriteFault(-1);
+        EXPECT_EQ(filesHere(), before) << "no file is left behind by a record that failed";
+        EXPECT_EQ(readBytes(before.back()), first);
+        EXPECT_EQ(logRecordCount, 1);
+
+        // With room again the next record follows the last whole one, under the number that was not used.
+        EXPECT_EQ(writeSignalRecord(), 0);
+        closeLogFile();
+        std::vector<std::string> headers = headersOf(c.file);
+        ASSERT_FALSE(headers.empty());
+        EXPECT_EQ(headers.back().substr(0, 9), "SO, 00002");
+        if (logFileKind == LOG_SINGLE) {
+            EXPECT_EQ(readBytes(c.file).substr(0, first.size()), first);
+        }
+    }
+}
+
 TEST_F(LogWriterTest, SingleLogAppendsAndNumbersOnFromTheRecordsInIt) {
     logRecords("RUN.LOG", 12);
     std::string twelve = readBytes("RUN.LOG");

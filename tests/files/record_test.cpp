@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "analysis/spectrum.h"
 #include "files/files_fixture.h"
@@ -217,10 +218,13 @@ TEST_F(RecordTest, WrittenSettingsReadBackThroughTheFixedColumns) {
 }
 
 TEST_F(RecordTest, TheDelayLineIsTruncatedTowardZero) {
-    const char* const lines[] = {"  12.9, delay\n", " -12.9, delay\n", " 70000, delay\n", " 1e30, delay\n"};
-    const int16_t expected[] = {12, -12, static_cast<int16_t>(70000), -1};   // 1e30 stops at the 32-bit limit
+    // -32768..65535 are the same 16 bits as the writer prints them (-25536 is 40000); beyond is held at the ends.
+    const char* const lines[] = {"  12.9, delay\n", " -12.9, delay\n", " 70000, delay\n", " 1e30, delay\n",
+                                 "-25536, delay\n", "  -536, delay\n", "-40000, delay\n", " 65535, delay\n"};
+    const uint16_t expected[] = {12, 65524, 65535, 65535, 40000, 65000, 32768, 65535};
+    static_assert(std::size(lines) == std::size(expected));
     std::string golden = FilesTest::golden("config_initial.cfg");
-    for (int i = 0; i < 4; i++) {
+    for (size_t i = 0; i < std::size(lines); i++) {
         std::string text = golden;
         size_t at = text.find("     0, delay time in ms ");
         ASSERT_NE(at, std::string::npos);

@@ -162,7 +162,7 @@ TEST_F(SetupMenuTest, LocationWithinTheSweep) {
     const struct {
         const char* text;
         int16_t location;
-    } cases[] = {{"-1", 4}, {"10", 10}, {"11", 4}, {"0", 0}, {"x", 0}};
+    } cases[] = {{"-1", 4}, {"10", 10}, {"11", 4}, {"0", 0}, {"x", 4}};
     for (const auto& c : cases) {
         state.sweepDivisions = 20;
         state.viewLocation = 4;
@@ -205,13 +205,45 @@ TEST_F(SetupMenuTest, OffsetVoltageWithinAThousandVolts) {
         const char* text;
         float volts;
     } cases[] = {{"1000", 1000.0f}, {"-1000", -1000.0f}, {"1001", 0.25f}, {"-1001", 0.25f},
-                 {"1000.1", 0.25f}, {"-0.5", -0.5f}, {"abc", 0.0f}, {"nan", 0.25f}};
+                 {"1000.1", 0.25f}, {"-0.5", -0.5f}, {"abc", 0.25f}, {"nan", 0.25f}};
     for (const auto& c : cases) {
         state.offsetVoltage = 0.25f;
         panelText[4][0] = 0;
         std::string keys = std::string("8") + c.text + "<Enter>0";
         runMenu(keys.c_str());
         EXPECT_EQ(state.offsetVoltage, c.volts) << c.text;
+    }
+}
+
+// Number fields take decimal numbers only: hexadecimal and anything that is not a number leave the setting,
+// while the decimal forms users write are taken.
+TEST_F(SetupMenuTest, NumberFieldsTakeDecimalNumbersOnly) {
+    const struct {
+        char key;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {'5', "0x20", false}, {'5', "0X14", false}, {'5', "20abc", false}, {'5', " 20 ", true},
+        {'6', "0x2", false},  {'6', "", false},      {'6', "+2", true},
+        {'7', "0x20", false}, {'7', "0x1p-3", false}, {'7', "inf", false}, {'7', "2.5e-1", true}, {'7', ".25", true},
+        {'8', "0x20", false}, {'8', "-0x1", false},  {'8', "1e", false},  {'8', "-12.5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key) + " '" + c.text + "'");
+        state.timeScale = 9;
+        state.sweepDivisions = 30;
+        state.sweepSamples = 1500;
+        state.viewLocation = 4;
+        state.triggerDelay = 7;
+        state.offsetVoltage = 0.25f;
+        // Each editor starts from the field's text; empty, it holds only what is typed.
+        panelText[0][0] = panelText[1][0] = panelText[4][0] = delayText[0] = 0;
+        const InstrumentState before = state;
+        std::string keys = std::string(1, c.key) + c.text + "<Enter>0";
+        runMenu(keys.c_str());
+        const bool changed = state.sweepDivisions != before.sweepDivisions || state.viewLocation != before.viewLocation ||
+                             state.triggerDelay != before.triggerDelay || state.offsetVoltage != before.offsetVoltage;
+        EXPECT_EQ(changed, c.taken);
     }
 }
 

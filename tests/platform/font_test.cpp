@@ -177,6 +177,36 @@ TEST_F(GraphicsTest, JustifiedTextIsLeftTopTextMovedByItsSize) {
     }
 }
 
+// The panels' "#divisions" at their size: the hash stands on the base line at the height of the digits and of
+// the d, with its bars apart, and a clear column lies between it and the d.
+TEST_F(GraphicsTest, TheSmallHashStaysWithinTheLettersBesideIt) {
+    ASSERT_EQ(openAdapter("vga"), GR_OK);
+    setTextJustify(LEFT_TEXT, TOP_TEXT);
+    setTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    setColor(15);
+    const int x = 40, y = 30;
+    drawText(x, y, "#d0");
+    const char* expected[] = {
+        // #    d    0
+        "..#.#....#..###.",
+        "..#.#....#.#..#.",
+        ".####.####.#..#.",
+        ".#.#..#..#.#..#.",
+        ".####.#..#.#..#.",
+        ".#.#...###..###.",
+    };
+    const int top = inkOnScreen().top;
+    std::string rows;
+    for (int row = 0; row < 6; row++) {
+        for (int column = 0; column < 16; column++) rows += pixelAt(x + column, top + row) ? '#' : '.';
+        rows += '\n';
+    }
+    std::string wanted;
+    for (const char* row : expected) wanted += std::string(row) + '\n';
+    EXPECT_EQ(rows, wanted);
+    EXPECT_EQ(inkOnScreen().bottom, top + 5) << "a stroke reaches below the base line";
+}
+
 TEST_F(GraphicsTest, TheBitmappedFontMagnifiesItsDotsByTheSize) {
     ASSERT_EQ(openAdapter("vga"), GR_OK);
     setTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);

@@ -8,7 +8,9 @@
 #include "platform/console.h"
 #include "platform/textscreen.h"
 #include "platform/graphicstest.h"
+#include "platform/textfile.h"
 #include "support/run_program.h"
+#include "support/scratch_nodes.h"
 
 namespace {
 
@@ -113,6 +115,25 @@ TEST_F(ScreenshotTest, WhileGraphicsAreClosedTheShotIsOfTheTextConsole) {
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenGivesMinusOne) {
     ASSERT_EQ(openAdapter("vga"), GR_OK);
     EXPECT_EQ(saveScreenshot("/nonexistent-directory/shot.png"), -1);
+}
+
+// A shot that fails part way (a full disk) leaves the file that was there; one onto a device node made here, with
+// the numbers of the always-full device, leaves the node.
+TEST_F(ScreenshotTest, AShotThatCannotBeWrittenLeavesWhatTheNameHeld) {
+    ASSERT_EQ(openAdapter("vga"), GR_OK);
+    std::FILE* old = std::fopen(file.c_str(), "wb");
+    std::fputs("old picture", old);
+    std::fclose(old);
+    setTextFileWriteFault(100);
+    EXPECT_EQ(saveScreenshot(file.c_str()), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readFile(file), "old picture");
+
+    const std::string node = dir + "/full.png";
+    if (!makeMemoryDeviceNode(node, DEVICE_MINOR_FULL)) GTEST_SKIP() << "device nodes cannot be made here";
+    EXPECT_EQ(saveScreenshot(node.c_str()), -1);
+    EXPECT_EQ(describeNode(node), "character device 1,7");
+    unlink(node.c_str());
 }
 
 }  // namespace

@@ -89,4 +89,49 @@ TEST(ExitHandlers, OpenFilesAreFlushedAndClosedAtExit) {
     std::remove(file.c_str());
 }
 
+// A run marked failed ends with its mark where it would have ended with 0; a failure of its own keeps its status.
+TEST(ExitHandlers, ARunMarkedFailedEndsWithTheFirstMarkInPlaceOfZero) {
+    auto run = [](int status) {
+        markRunFailed(3);
+        markRunFailed(4);
+        exitProgram(status);
+    };
+    EXPECT_EXIT(run(0), ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(run(255), ::testing::ExitedWithCode(255), "");
+    auto cleared = [] {
+        markRunFailed(3);
+        markRunFailed(0);
+        exitProgram(0);
+    };
+    EXPECT_EXIT(cleared(), ::testing::ExitedWithCode(0), "");
+}
+
+struct LeftRun {
+    int status;
+};
+
+void leaveRun(int status) {
+    throw LeftRun{status};
+}
+
+// The hook sees the final status before any handler runs, and a hook that throws leaves the process running,
+// with its handlers still to run.
+TEST(ExitHandlers, TheExitHookTakesTheEndBeforeAnyHandler) {
+    auto run = [] {
+        registerExitHandler(sayA);
+        markRunFailed(3);
+        setExitHook(leaveRun);
+        int status = -1;
+        try {
+            exitProgram(0);
+        } catch (const LeftRun& left) {
+            status = left.status;
+        }
+        setExitHook(nullptr);
+        std::fprintf(stderr, "left with %d ", status);
+        exitProgram(6);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(6), "^left with 3 a $");
+}
+
 }  // namespace

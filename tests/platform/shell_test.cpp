@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <string>
 #include <unistd.h>
 
+#include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/textscreen.h"
 #include "support/run_program.h"
@@ -74,6 +76,35 @@ TEST_F(Shell, OnlyAWholeCdWordChangesDirectory) {
     // "cdx" is a command of its own, not a cd: the shell reports it missing and the directory stays.
     EXPECT_EQ(runShellLine("cdnothere_command_xyz"), 127);
     EXPECT_EQ(currentDirectory(), start);
+}
+
+// The program lets writes to closed pipes fail, but a command typed at the shell is ended by them as usual.
+TEST_F(Shell, ACommandGetsTheSignalOfABrokenPipeThatTheProgramIgnores) {
+    ignoreBrokenPipes();
+    EXPECT_EQ(runShellLine("grep SigIgn /proc/self/status"), 0);
+    std::signal(SIGPIPE, SIG_DFL);
+    const std::string ignored = row(0);
+    ASSERT_EQ(ignored.rfind("SigIgn:", 0), 0u) << ignored;
+    const unsigned long long mask = std::stoull(ignored.substr(7), nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
+}
+
+// The test hook of the whole-program fuzzing: no line runs, "cd" included.
+TEST_F(Shell, RefusedLinesRunNothing) {
+    std::string dir = makeTempDir();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    refuseShellLines(true);
+    EXPECT_EQ(runShellLine("touch made"), -1);
+    EXPECT_EQ(runShellLine("cd /"), -1);
+    refuseShellLines(false);
+    EXPECT_EQ(access("made", F_OK), -1);
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(dir.c_str(), resolved), nullptr);
+    EXPECT_EQ(currentDirectory(), resolved);
+    EXPECT_EQ(runShellLine("touch made"), 0);
+    EXPECT_EQ(access("made", F_OK), 0);
+    unlink("made");
+    rmdir(dir.c_str());
 }
 
 }  // namespace

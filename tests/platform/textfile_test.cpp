@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/textfile.h"
 #include "support/run_program.h"
+#include "support/scratch_nodes.h"
 
 namespace {
 
@@ -18,6 +21,34 @@ protected:
     }
     std::string path() const { return dir + "/f.txt"; }
     std::string dir;
+};
+
+// Files written whole, in a directory the test empties: what the directory holds shows any temporary file left.
+class ReplacementFiles : public TextFiles {
+protected:
+    void TearDown() override {
+        TextFiles::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+        return names;
+    }
+    void writeOld(const std::string& name, const std::string& text) const {
+        std::FILE* raw = std::fopen(name.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), raw);
+        std::fclose(raw);
+    }
+    // The name is refused for a replacement and left as it was, with nothing made beside it.
+    void expectRefused(const std::string& name) const {
+        const std::string before = describeNode(name);
+        const std::set<std::string> names = entries();
+        EXPECT_EQ(openReplacementFile(name.c_str()), nullptr) << before;
+        EXPECT_EQ(writeWholeFile(name.c_str(), "new", 3), -1) << before;
+        EXPECT_EQ(describeNode(name), before);
+        EXPECT_EQ(entries(), names) << before;
+    }
 };
 
 // Every line that readLine gives, in order, with a buffer of size bytes.
@@ -170,6 +201,67 @@ TEST_F(TextFiles, WriteErrorsAreReportedUpToTheClose) {
     EXPECT_EQ(closed, -1);
 }
 
+TEST_F(TextFiles, ANewFileIsCreatedOnlyWhereNothingHasItsName) {
+    const std::string target = dir + "/target.txt";
+    const std::string link = dir + "/link.txt";
+    const std::string dangling = dir + "/dangling.txt";
+    std::FILE* raw = std::fopen(target.c_str(), "wb");
+    std::fputs("old", raw);
+    std::fclose(raw);
+    std::filesystem::create_symlink(target, link);
+    std::filesystem::create_symlink(dir + "/nowhere.txt", dangling);
+    for (const std::string& name : {target, link, dangling, dir}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(nameTaken(name.c_str()), 1);
+        EXPECT_EQ(openTextFile(name.c_str(), "wx"), nullptr);
+    }
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/nowhere.txt"));
+
+    EXPECT_EQ(nameTaken(path().c_str()), 0);
+    TextFile* f = openTextFile(path().c_str(), "wxt");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePuts(f, "new\n"), 0);
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "new\r\n");
+
+    EXPECT_EQ(removeFile(link.c_str()), 0);     // the link goes, its target stays
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(removeFile(dir.c_str()), -1);     // never a directory
+    EXPECT_EQ(removeFile(link.c_str()), -1);
+}
+
+TEST_F(TextFiles, WhatWasWrittenAfterALengthIsTakenBackOnDiskAndHeldBack) {
+    TextFile* f = openTextFile(path().c_str(), "a");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePuts(f, "kept\n"), 0);
+    EXPECT_EQ(textFileLength(f), 6);   // not flushed yet
+    EXPECT_EQ(flushTextFile(f), 0);
+    const long start = textFileLength(f);
+    EXPECT_EQ(start, 6);
+
+    // Part of a record reaches the disk, the rest is still held back when the disk is full.
+    setTextFileWriteFault(8);
+    EXPECT_EQ(filePuts(f, "torn"), 0);
+    EXPECT_EQ(flushTextFile(f), 0);
+    EXPECT_EQ(filePuts(f, "record\n"), -1);
+    EXPECT_EQ(flushTextFile(f), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readFile(path()), "kept\r\ntornreco");
+
+    EXPECT_EQ(cutTextFile(f, start), 0);
+    EXPECT_EQ(readFile(path()), "kept\r\n");
+    EXPECT_EQ(flushTextFile(f), 0);   // the failure is forgotten with what it spoilt
+    EXPECT_EQ(filePuts(f, "next\n"), 0);
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "kept\r\nnext\r\n");
+
+    TextFile* memory = openMemoryFile("abc", 3);
+    EXPECT_EQ(textFileLength(memory), -1);
+    EXPECT_EQ(cutTextFile(memory, 0), -1);
+    closeTextFile(memory);
+}
+
 TEST_F(TextFiles, CloseAllClosesEveryOpenFileAndReportsAFailure) {
     TextFile* a = openTextFile(path().c_str(), "w");
     ASSERT_NE(a, nullptr);
@@ -183,6 +275,69 @@ TEST_F(TextFiles, CloseAllClosesEveryOpenFileAndReportsAFailure) {
     filePuts(b, "lost");
     setTextFileWriteFault(-1);
     EXPECT_EQ(closeAllTextFiles(), -1);
+}
+
+TEST_F(ReplacementFiles, ANewFileTakesTheNamesPlaceOnlyOnceItIsClosedWhole) {
+    writeOld(path(), "old");
+    chmod(path().c_str(), 0640);
+    TextFile* f = openReplacementFile(path().c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filePuts(f, "new\n"), 0);
+    EXPECT_EQ(flushTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "old") << "the name keeps its contents while the new ones are written";
+    EXPECT_EQ(closeTextFile(f), 0);
+    EXPECT_EQ(readFile(path()), "new\r\n");
+    struct stat info;
+    ASSERT_EQ(stat(path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the file keeps its mode";
+    EXPECT_EQ(entries(), std::set<std::string>{"f.txt"});
+
+    // Whole bytes as they stand, onto a name that was not there.
+    const std::string fresh = dir + "/fresh.bin";
+    EXPECT_EQ(writeWholeFile(fresh.c_str(), "a\nb\0c", 5), 0);
+    EXPECT_EQ(readFile(fresh), std::string("a\nb\0c", 5));
+    EXPECT_EQ(entries(), (std::set<std::string>{"f.txt", "fresh.bin"}));
+}
+
+TEST_F(ReplacementFiles, AFailedWriteKeepsTheOldFileAndLeavesNothingBeside) {
+    writeOld(path(), "old");
+    // A full disk after 3 more bytes, met by a write and then only at the close.
+    for (const char* text : {"longer than three", "ab"}) {
+        TextFile* f = openReplacementFile(path().c_str());
+        ASSERT_NE(f, nullptr);
+        setTextFileWriteFault(3);
+        filePuts(f, text);
+        filePuts(f, "\n");
+        EXPECT_EQ(closeTextFile(f), -1) << text;
+        setTextFileWriteFault(-1);
+        EXPECT_EQ(readFile(path()), "old") << text;
+        EXPECT_EQ(entries(), std::set<std::string>{"f.txt"}) << text;
+    }
+    setTextFileWriteFault(0);
+    EXPECT_EQ(writeWholeFile(path().c_str(), "new", 3), -1);
+    setTextFileWriteFault(-1);
+    EXPECT_EQ(readFile(path()), "old");
+    EXPECT_EQ(entries(), std::set<std::string>{"f.txt"});
+    EXPECT_EQ(writeWholeFile((dir + "/no/such/dir.txt").c_str(), "new", 3), -1);
+}
+
+TEST_F(ReplacementFiles, ANameThatIsNotARegularFileIsNeverReplaced) {
+    writeOld(path(), "target");
+    const std::string directory = dir + "/directory", link = dir + "/link", dangling = dir + "/dangling",
+                      fifo = dir + "/fifo";
+    ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+    ASSERT_EQ(symlink("f.txt", link.c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", dangling.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& name : {directory, link, dangling, fifo, directory + "/"}) expectRefused(name);
+    EXPECT_EQ(readFile(path()), "target") << "a link's target is never written";
+}
+
+// A device node made here with the numbers of the always-full device, standing in for a disk that fills up.
+TEST_F(ReplacementFiles, ADeviceIsNeverReplaced) {
+    const std::string node = dir + "/full.png";
+    if (!makeMemoryDeviceNode(node, DEVICE_MINOR_FULL)) GTEST_SKIP() << "device nodes cannot be made here";
+    expectRefused(node);
 }
 
 }  // namespace

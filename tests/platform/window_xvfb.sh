@@ -1,161 +1,108 @@
 #!/usr/bin/env bash
 # Runs the program in real windows on a virtual X display, types keys into them and checks the pictures they
 # show: the screen as a 4:3 monitor shows it, whole scales centred, the phosphor only on the monochrome adapter;
-# and the title of a window whose signal is a sound file. Usage: window_xvfb.sh PROGRAM WORKDIR, with tone.wav
-# (48000 Hz) in WORKDIR. Exit status 0 passed, 77 a tool is missing, 1 failed (why on stderr).
+# and the title of a window whose signal is a sound file. Every check is retried on fresh pictures until the
+# window shows what it should, since a frame reaches the window a moment after the screen changed.
+# Usage: window_xvfb.sh PROGRAM WORKDIR, with tone.wav (48000 Hz) in WORKDIR. Exit status 0 passed, 77 a tool
+# is missing, 1 failed (why on stderr).
 set -u
 
 program=$1
 work=$2
-for tool in Xvfb xdotool import convert compare identify; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
 cd "$work" || exit 1
-[ -x "$program" ] || { echo "FAIL: no program $program" >&2; exit 1; }
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f err.txt ] && sed 's/^/  program: /' err.txt >&2
-    exit 1
-}
-
-# --- The virtual display --------------------------------------------------------------------------------------
-
-Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>display.txt 2>xvfb.log &
-xvfbPid=$!
-programPid=""
-# The program goes first, while it still has its display to close the window on.
-cleanUp() {
-    if [ -n "$programPid" ]; then
-        kill "$programPid" 2>/dev/null
-        wait "$programPid" 2>/dev/null
-    fi
-    kill "$xvfbPid" 2>/dev/null
-    wait "$xvfbPid" 2>/dev/null
-}
-trap cleanUp EXIT
-for _ in $(seq 100); do
-    [ -s display.txt ] && break
-    sleep 0.1
-done
-[ -s display.txt ] || fail "Xvfb did not start: $(cat xvfb.log)"
-export DISPLAY=":$(head -1 display.txt)"
-
-# --- Driving the program --------------------------------------------------------------------------------------
-
-# Starts the program with the given options in the current directory and finds its window.
-startProgram() {
-    shots=0
-    "$program" "$@" >out.txt 2>err.txt &
-    programPid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$programPid" 2>/dev/null | head -1)
-    [ -n "$window" ] || fail "no window for $*"
-    timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
-}
-
-# Types keys as a person at the keyboard would (XTEST into the focused window).
-press() {
-    xdotool key --delay 30 "$@"
-}
-
-# Waits until the window's title is $1.
-waitForTitle() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowname "$window")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "the window title stayed '$(xdotool getwindowname "$window")', not '$1'"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 windowSize() {
     xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}'
 }
 
-imageSize() {
-    identify -format '%wx%h' "$1"
-}
-
-# Presses Print Screen and sets $shot to the picture saved, after the program said so on standard output.
-screenshot() {
-    shot=$(printf 'vantiko%03d.png' "$shots")
-    press Print
-    for _ in $(seq 50); do
-        grep -qx "Screenshot saved to $shot" out.txt && break
-        sleep 0.1
-    done
-    grep -qx "Screenshot saved to $shot" out.txt || fail "Print Screen did not save $shot: $(cat out.txt)"
-    shots=$((shots + 1))
-}
-
-# Presses Print Screen until the saved screen has size $1 (graphics open after the start-up pause).
-waitForScreen() {
-    for _ in $(seq 30); do
-        screenshot
-        [ "$(imageSize "$shot")" = "$1" ] && return 0
-        sleep 0.3
-    done
-    fail "the screen never became $1 (last $(imageSize "$shot"))"
-}
-
-# Takes a picture of what the window shows into $1, once the window has had time to present.
+# Takes a picture of what the window shows into $1.
 capture() {
-    sleep 0.4
-    import -window "$window" "$1" || fail "cannot take a picture of the window"
+    import -window "$window" "$1" 2>/dev/null
 }
 
-# Fails unless pictures $1 and $2 differ in under $3 percent of their pixels (colours within 8 % count as equal).
-expectAlike() {
+# True when pictures $1 and $2 differ in under $3 percent of their pixels (colours within 8 % count as equal).
+alike() {
     local differing total
     differing=$(compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1)
     total=$(identify -format '%[fx:w*h]' "$1")
-    awk -v d="$differing" -v t="$total" -v p="$3" 'BEGIN {exit !(d + 0 < t * p / 100)}' ||
-        fail "$1 and $2 differ in $differing of $total pixels"
+    why="$1 and $2 differ in $differing of $total pixels"
+    awk -v d="$differing" -v t="$total" -v p="$3" 'BEGIN {exit !(d + 0 < t * p / 100)}'
 }
 
-# Fails unless the drawn part (everything not of the corner colour) of window picture $1 lies where the drawn
-# part of screen picture $2 falls when the screen fills the rectangle ($3, $4) $5 x $6 of the window.
-expectContentPlaced() {
+# True when the drawn part (everything not of the corner colour) of window picture $1 lies where the drawn part
+# of screen picture $2 falls when the screen fills the rectangle ($3, $4) $5 x $6 of the window.
+contentPlaced() {
     local seen screen
     seen=$(convert "$1" -format '%@' info:)
     screen="$(convert "$2" -format '%@' info:) $(identify -format '%w %h' "$2")"
+    why="the window shows the drawing at $seen; the screen's $screen placed in ${5}x$6+$3+$4 wants otherwise"
     awk -v seen="$seen" -v screen="$screen" -v x="$3" -v y="$4" -v w="$5" -v h="$6" 'BEGIN {
         split(screen, s, /[x+ ]/); split(seen, v, /[x+]/)
         sx = w / s[5]; sy = h / s[6]
         want[1] = s[1] * sx; want[2] = s[2] * sy; want[3] = x + s[3] * sx; want[4] = y + s[4] * sy
         for (i = 1; i <= 4; i++) if (v[i] - want[i] > 3 || want[i] - v[i] > 3) exit 1
-    }' || fail "the window shows the drawing at $seen; the screen's $screen placed in ${5}x$6+$3+$4 wants otherwise"
+    }'
 }
 
-# Fails unless every colour of picture $1 is one of the given #RRGGBB colours, and all of them appear.
-expectColours() {
+# True when every colour of picture $1 is one of the given #RRGGBB colours, and all of them appear.
+coloursAre() {
     local picture=$1
     shift
     local found wanted
     found=$(convert "$picture" -unique-colors txt: | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
     wanted=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
-    [ "$found" = "$wanted" ] || fail "$picture has the colours $found, wanted $wanted"
+    why="$picture has the colours $found, wanted $wanted"
+    [ "$found" = "$wanted" ]
 }
 
-# Fails unless picture $1 is drawn in shades of the green phosphor (0x41FF00) alone, and not all black.
-expectGreenShades() {
+# True when picture $1 is drawn in shades of the green phosphor (0x41FF00) alone, and not all black.
+greenShades() {
+    why="$1 is not in shades of green: $(convert "$1" -unique-colors txt: | tr '\n' ' ')"
     convert "$1" -unique-colors -depth 8 txt: | awk -F'[(),]' '
         /^#/ {next}
         {r = $3 + 0; g = $4 + 0; b = $5 + 0; d = r * 255 - g * 65; if (d < 0) d = -d
          if (b != 0 || d > 510) bad = 1; if (g > 0) lit = 1}
-        END {exit bad || !lit}' || fail "$1 is not in shades of green: $(convert "$1" -unique-colors txt:)"
+        END {exit bad || !lit}'
 }
 
-# Presses Esc and expects the program to end with status 0.
-quitProgram() {
-    press Escape
-    local status=0
-    for _ in $(seq 50); do
-        kill -0 "$programPid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$programPid" || status=$?
-    programPid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status after Esc"
+# True when the window shows screen picture $1 filling the rectangle ($2, $3) $4 x $5 of it.
+showsPlaced() {
+    capture console.png && contentPlaced console.png "$@"
+}
+
+# True when a fresh screenshot, stretched to $1 (the window's size), and the window's picture are alike within
+# $2 percent.
+showsScreen() {
+    screenshot
+    capture graphics.png || return 1
+    why="the window shows $(imageSize graphics.png)"
+    [ "$(imageSize graphics.png)" = "$1" ] || return 1
+    convert "$shot" -filter point -resize "$1!" expected.png
+    alike graphics.png expected.png "$2"
+}
+
+# True when the window, of size $1, shows a fresh screenshot stretched to $4 x $5 at ($2, $3) on black.
+showsCentred() {
+    screenshot
+    capture window.png || return 1
+    why="the window is $(imageSize window.png)"
+    [ "$(imageSize window.png)" = "$1" ] || return 1
+    convert window.png -crop "$4x$5+$2+$3" +repage centre.png
+    convert "$shot" -filter point -resize "$4x$5!" expected.png
+    alike centre.png expected.png 1 || return 1
+    why="the border around the centred screen is not black"
+    [ "$(convert window.png -fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))" \
+        -format '%[max]' info:)" = "0" ]
+}
+
+windowPlace() {
+    xdotool getwindowgeometry "$window" | awk '/Position:/ {p = $2} /Geometry:/ {g = $2} END {print p " " g}'
+}
+
+placeIs() {
+    why="it is at $(windowPlace)"
+    [ "$(windowPlace)" = "$1" ]
 }
 
 # --- A colour monitor at one to one: 640x480 square pixels, the 720-dot text console squeezed to 4:3 ----------
@@ -164,27 +111,27 @@ mkdir -p vga && cd vga || exit 1
 startProgram --scale=1
 [ "$(windowSize)" = "640x480" ] || fail "vga at scale 1 opened a $(windowSize) window"
 waitForTitle "vantiko"
-capture console.png
 screenshot
-expectContentPlaced console.png "$shot" 0 0 640 480
+eventually "the window does not show the console" showsPlaced "$shot" 0 0 640 480
 press 1
 waitForTitle "VANTIKO Ip"
 waitForScreen 640x480
 press space
-sleep 0.3
-screenshot
-capture graphics.png
-[ "$(imageSize graphics.png)" = "640x480" ] || fail "the window shows $(imageSize graphics.png)"
-expectAlike graphics.png "$shot" 1
+eventually "the window does not show the screen" showsScreen 640x480 1
+
+# Alt+Enter fills the display, twice the screen's size centred on black, and gives the window back its place,
+# size and picture, although no window manager runs here to carry out full screen.
+place=$(windowPlace)
+press alt+Return
+eventually "full screen does not cover the display" placeIs "0,0 1600x1200"
+eventually "full screen does not show the screen centred" showsCentred 1600x1200 160 120 1280 960
+press alt+Return
+eventually "the window did not come back to $place" placeIs "$place"
+eventually "the window does not show the screen after full screen" showsScreen 640x480 1
 
 # A larger window shows the screen at the largest whole scale that fits, centred on black.
 xdotool windowmove "$window" 0 0 windowsize "$window" 1000 900
-capture resized.png
-[ "$(imageSize resized.png)" = "1000x900" ] || fail "the resized window is $(imageSize resized.png)"
-convert resized.png -crop 640x480+180+210 +repage centre.png
-expectAlike centre.png "$shot" 1
-convert resized.png -fill black -draw 'rectangle 180,210 819,689' -format '%[max]' info: >border.txt
-[ "$(cat border.txt)" = "0" ] || fail "the border around the centred screen is not black"
+eventually "the resized window does not show the screen centred" showsCentred 1000x900 180 210 640 480
 quitProgram
 cd ..
 
@@ -193,18 +140,13 @@ cd ..
 mkdir -p ega && cd ega || exit 1
 startProgram --adapter=ega --scale=2
 [ "$(windowSize)" = "1280x960" ] || fail "ega at scale 2 opened a $(windowSize) window"
-capture console.png
 screenshot
-expectContentPlaced console.png "$shot" 280 210 720 540
+eventually "the window does not show the console" showsPlaced "$shot" 280 210 720 540
 press 0
 waitForTitle "VANTIKO I"
 waitForScreen 640x350
 press space
-sleep 0.3
-screenshot
-capture graphics.png
-convert "$shot" -filter point -resize '1280x960!' expected.png
-expectAlike graphics.png expected.png 2
+eventually "the window does not show the screen stretched" showsScreen 1280x960 2
 quitProgram
 cd ..
 
@@ -213,18 +155,36 @@ cd ..
 mkdir -p herc && cd herc || exit 1
 startProgram --adapter=herc --phosphor=green --scale=1
 [ "$(windowSize)" = "720x540" ] || fail "herc at scale 1 opened a $(windowSize) window"
-capture console.png
-expectGreenShades console.png
+greenConsole() {
+    capture console.png && greenShades console.png
+}
+eventually "the console is not in the phosphor's colour" greenConsole
 press 0
 waitForScreen 720x348
 press space
-sleep 0.3
+greenScreen() {
+    screenshot
+    capture graphics.png || return 1
+    coloursAre "$shot" '#000000' '#FFFFFF' && coloursAre graphics.png '#000000' '#41FF00' || return 1
+    convert "$shot" -fill '#41FF00' -opaque white -filter point -resize '720x540!' expected.png
+    alike graphics.png expected.png 2
+}
+eventually "the window does not show the screen in the phosphor's colour" greenScreen
+quitProgram
+cd ..
+
+# --- Full screen from the start, and the window it leaves at the size it would have opened at -----------------
+
+mkdir -p full && cd full || exit 1
+startProgram --adapter=ega --scale=1 --fullscreen
+eventually "--fullscreen does not cover the display" placeIs "0,0 1600x1200"
 screenshot
-capture graphics.png
-expectColours "$shot" '#000000' '#FFFFFF'
-expectColours graphics.png '#000000' '#41FF00'
-convert "$shot" -fill '#41FF00' -opaque white -filter point -resize '720x540!' expected.png
-expectAlike graphics.png expected.png 2
+eventually "full screen does not show the console" showsPlaced "$shot" 80 60 1440 1080
+press alt+Return
+eventually "the window did not leave full screen centred at scale 1" placeIs "480,360 640x480"
+eventually "the window does not show the console after full screen" showsPlaced "$shot" 0 0 640 480
+press 0
+waitForScreen 640x350
 quitProgram
 cd ..
 

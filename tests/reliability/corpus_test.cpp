@@ -14,6 +14,7 @@
 #include "../../fuzz/configuration.h"
 #include "../../fuzz/key_script.h"
 #include "../../fuzz/record_reader.h"
+#include "../../fuzz/whole_program.h"
 #include "../../fuzz/sound_file.h"
 
 namespace {
@@ -29,6 +30,7 @@ const Target targets[] = {
     {.name = "configuration", .entry = fuzzConfiguration, .seeds = 4},
     {.name = "key_script", .entry = fuzzKeyScript, .seeds = 4},
     {.name = "command_line", .entry = fuzzCommandLine, .seeds = 3},
+    {.name = "whole_program", .entry = fuzzWholeProgram, .seeds = 10},
     {.name = "sound_file", .entry = fuzzSoundFile, .seeds = 11},
 };
 

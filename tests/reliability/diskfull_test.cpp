@@ -1,5 +1,5 @@
 // A disk that fills up while the instrument logs: the program keeps running, shows that the log is not being
-// written, and every record written before the disk was full stays whole.
+// written, every record written before the disk was full stays whole, and none is left torn.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,8 +23,8 @@ TEST(FullDisk, TheProgramRunsOnAndKeepsTheRecordsWrittenBeforeTheDiskWasFull) {
         long limit;        // bytes any file may hold
         size_t whole;      // records of the first file that fit whole
     } logs[] = {
-        {"RUN.LOG", "RUN.LOG", 12000, 2},   // two records of the initial sweep, and part of a third
-        {"FULL", "FULL.000", 3000, 0},      // one record a file, each cut at the limit
+        {"RUN.LOG", "RUN.LOG", 12000, 2},   // two records of the initial sweep; a third does not fit
+        {"FULL", "FULL.000", 3000, 0},      // one record a file, none of which fits
     };
     for (const auto& log : logs) {
         SCOPED_TRACE(log.logName);
@@ -35,19 +35,17 @@ TEST(FullDisk, TheProgramRunsOnAndKeepsTheRecordsWrittenBeforeTheDiskWasFull) {
                                  dir, log.limit);
         ASSERT_EQ(waitForProgram(pid), 0) << "the program did not run on to its quit key";
 
+        // A record that did not fit was taken back: what is on disk is the records that fit whole, and nothing
+        // of the ones after them.
         std::string bytes = readFile(dir + "/" + log.firstFile);
-        EXPECT_EQ(bytes.size(), static_cast<size_t>(log.limit));
+        EXPECT_LE(bytes.size(), static_cast<size_t>(log.limit));
         std::vector<ScannedRecord> records = scanRecords(bytes);
-        ASSERT_GT(records.size(), log.whole);
-        for (size_t i = 0; i < records.size(); i++) EXPECT_EQ(records[i].whole, i < log.whole) << i;
+        EXPECT_EQ(records.size(), log.whole);
+        for (size_t i = 0; i < records.size(); i++) EXPECT_TRUE(records[i].whole) << i;
         if (log.whole == 0) {
-            // Every minute's sweep was tried in a file of its own, none of them whole.
-            int files = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-                EXPECT_EQ(std::filesystem::file_size(entry.path()), static_cast<uintmax_t>(log.limit));
-                files++;
-            }
-            EXPECT_GE(files, 50);
+            // Every minute's sweep was tried in a file of its own and each was removed again: no empty or
+            // torn file is left to use up a number.
+            EXPECT_TRUE(std::filesystem::is_empty(dir));
         }
         std::filesystem::remove_all(dir);
     }
@@ -98,9 +96,9 @@ TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
         press('L');
     }
 
-    // Every record the viewer finds in the single log is one written whole before or after the full disk.
+    // The single log holds the records written whole before and after the full disk, and nothing else.
     std::vector<ScannedRecord> records = scanRecords(readFile(dir + "/RUN.LOG"));
-    ASSERT_GE(records.size(), 6u);
+    ASSERT_EQ(records.size(), 5u);
     ASSERT_EQ(setViewFileName("RUN.LOG"), 0);
     ASSERT_EQ(countViewRecords(), static_cast<int16_t>(records.size()));
     ASSERT_EQ(openViewFile(0), 0);

@@ -12,23 +12,37 @@
 
 namespace {
 
-// The moments of the kills, in milliseconds after the log appeared: the program writes a few thousand records a
-// second under the virtual clock, so each kill lands at another place in a record.
+// The moments of the kills, in milliseconds after the first record was whole on disk: the program writes a few
+// thousand records a second under the virtual clock, so each kill lands at another place in a record.
 constexpr int KILL_DELAYS_MS[] = {3, 11, 29, 53};
+
+// How long the program may take to write its first record before the test gives up on it: it bounds a program
+// that never logs, however loaded the machine, and is no measure of speed.
+constexpr auto FIRST_RECORD_PATIENCE = std::chrono::minutes(2);
 
 class KilledWhileLogging : public ScreenFilesTest {
 protected:
-    // Starts the program logging to logName, waits for firstFile to appear, lets it write for delayMs, kills it.
+    // Starts the program logging to logName, waits until firstFile holds a whole record, lets it write for
+    // delayMs more and kills it.
     void killWhileLogging(const std::string& logName, const std::string& firstFile, int delayMs) {
         pid_t pid = startProgram({"--headless", "--virtual-clock", "--keys=1L<wait 86400000><Esc>", "-L" + logName},
                                  dir.string());
         ASSERT_GT(pid, 0);
-        for (int i = 0; i < 2000 && !std::filesystem::exists(dir / firstFile); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto givingUp = std::chrono::steady_clock::now() + FIRST_RECORD_PATIENCE;
+        int status = 0;
+        while (!firstRecordWhole(firstFile) && std::chrono::steady_clock::now() < givingUp) {
+            ASSERT_TRUE(programRunning(pid, &status)) << "the program ended with status " << status << " unkilled";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         kill(pid, SIGKILL);
         ASSERT_EQ(waitForProgram(pid), -1) << "the program ended before it was killed";
-        ASSERT_TRUE(std::filesystem::exists(dir / firstFile)) << "the program never began its log";
+        ASSERT_TRUE(firstRecordWhole(firstFile)) << "the program never finished its first record";
+    }
+
+    bool firstRecordWhole(const std::string& name) {
+        std::vector<ScannedRecord> records = scanRecords(readBytes(name));
+        return !records.empty() && records[0].whole;
     }
 
     // Runs the program on the log: keys after the model key, status 0 expected.

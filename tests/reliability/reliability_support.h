@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_program.h"
+
 // Starts the built program with args in directory dir, its standard streams on /dev/null (standard error in
 // errorFile, in dir, when one is named). With a limit of 0 or more, no file the program writes may grow beyond
 // that many bytes, and it is not stopped by the signal for it: a write past the limit fails as on a full disk.
@@ -32,13 +34,7 @@ inline pid_t startProgram(const std::vector<std::string>& args, const std::strin
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
     }
-    std::vector<std::string> copies(args);
-    std::string program = VANTIKO_BINARY;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    execProgram(args);
 }
 
 constexpr int PROGRAM_HUNG = -2;

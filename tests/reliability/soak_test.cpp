@@ -1,6 +1,7 @@
 // The soak: the whole program headless on the virtual clock, model Ip, logging to numbered files for hours of
-// program time while a script switches views, time bases, sweep modes, the log view and the setup menu.
-// Resident memory stays flat, the file numbers go round past 999 and every file left is one whole record.
+// program time while a script switches views, time bases, sweep modes, the log view and the setup menu, and
+// the oldest files are cleared away as a user would, so that free numbers remain. Resident memory stays flat,
+// the file numbers go round past 999 and every file left is one whole record.
 //
 // The test run takes two hours of program time; scripts/soak sets VANTIKO_SOAK_HOURS for the long run.
 #include <gtest/gtest.h>
@@ -42,6 +43,17 @@ constexpr uint64_t SOAK_BLOCK_MS = 600000 + 242000 + 60000 + 96000 + 121000 + 41
 #endif
 #endif
 
+// The numbered files go round 000..998. A file is cleared once the one 500 numbers on exists: the writer never
+// meets a number it cannot use unless it gets 500 files ahead, and at least 500 files always stay.
+constexpr int FILE_NUMBERS = 999;
+constexpr int FILES_KEPT = 500;
+
+std::string soakFile(const std::string& dir, int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SOAK.%03d", number % FILE_NUMBERS);
+    return dir + "/" + name;
+}
+
 // Resident memory of a process in kilobytes, 0 when it has ended.
 long residentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -76,6 +88,7 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
     // exists), and the last reading before the program quits; a day of program time takes a minute or so, a
     // hang is given up after an hour.
     long firstKb = 0, lastKb = 0, mostKb = 0;
+    int cleared = 0;
     int status = PROGRAM_HUNG;
     for (int tick = 0; programRunning(pid, &status); tick++) {
         if (tick == 180000) {
@@ -85,10 +98,12 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
         }
         long kb = residentKb(pid);
         if (kb > 0) {
-            if (firstKb == 0 && std::filesystem::exists(dir + "/SOAK.998")) firstKb = kb;
+            if (firstKb == 0 && cleared >= FILE_NUMBERS - FILES_KEPT) firstKb = kb;   // file 998 was there
             lastKb = kb;
             mostKb = std::max(mostKb, kb);
         }
+        while (std::filesystem::exists(soakFile(dir, cleared + FILES_KEPT)))
+            std::filesystem::remove(soakFile(dir, cleared++));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -97,18 +112,19 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
     std::smatch sweeps;
     ASSERT_TRUE(std::regex_search(stats, sweeps, std::regex(R"(sweeps=(\d+))"))) << stats;
 
-    // Every file left is one whole record; the numbers went round, so all of 000..998 are there.
+    // Every file left is one whole record, and the records went on past the 999 numbers.
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename().string().rfind("SOAK.", 0) == 0) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    int whole = 0;
+    int whole = 0, highestRecord = 0;
     std::string lastStamp;
     for (const std::string& name : names) {
         std::string bytes = readFile(dir + "/" + name);
         std::vector<ScannedRecord> records = scanRecords(bytes);
         EXPECT_TRUE(records.size() == 1 && records[0].whole) << name;
         whole += records.size() == 1 && records[0].whole ? 1 : 0;
+        if (!records.empty()) highestRecord = std::max(highestRecord, records[0].number);
         // The time line of the record, " hh:mm:ss,  mm/dd/yyyy ...": the latest shows how far program time went.
         size_t at = bytes.find("\r\n") + 2;
         at = bytes.find("\r\n", at) + 2;
@@ -116,8 +132,9 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
         std::string sortable = stamp.substr(17, 4) + " " + stamp.substr(11, 5) + " " + stamp.substr(0, 8);
         if (sortable > lastStamp) lastStamp = sortable;
     }
-    EXPECT_EQ(names.size(), 999u);
-    EXPECT_EQ(whole, 999);
+    EXPECT_GE(names.size(), static_cast<size_t>(FILES_KEPT));
+    EXPECT_EQ(whole, static_cast<int>(names.size()));
+    EXPECT_GT(highestRecord, FILE_NUMBERS);
 
     // Memory stays flat: nothing grows with the sweeps, records, files or views.
     ASSERT_GT(firstKb, 0);
@@ -129,9 +146,10 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
     RecordProperty("residentKbMost", std::to_string(mostKb));
     RecordProperty("latestRecord", lastStamp);
     RecordProperty("sweeps", sweeps[1].str());
+    RecordProperty("filesCleared", std::to_string(cleared));
     std::printf("soak: %.1f h of program time in %.1f s, %s sweeps; resident memory %ld kB after the first round, "
-                "%ld kB at the end, %ld kB at most; %d whole files, latest record %s\n",
-                hours, wallSeconds, sweeps[1].str().c_str(), firstKb, lastKb, mostKb, whole, lastStamp.c_str());
+                "%ld kB at the end, %ld kB at most; %d whole files, %d cleared, latest record %s\n",
+                hours, wallSeconds, sweeps[1].str().c_str(), firstKb, lastKb, mostKb, whole, cleared, lastStamp.c_str());
     std::filesystem::remove_all(dir);
 }
 

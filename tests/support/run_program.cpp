@@ -22,6 +22,16 @@ std::string drain(int fd) {
 
 }  // namespace
 
+void execProgram(const std::vector<std::string>& args) {
+    std::string program = VANTIKO_BINARY;
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
 std::string makeTempDir() {
     std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
     pattern += "/vantiko-test-XXXXXX";
@@ -56,14 +66,7 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& d
         dup2(out, 1);
         dup2(err, 2);
         if (chdir(dir.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        std::string program = VANTIKO_BINARY;
-        argv.push_back(program.data());
-        std::vector<std::string> copies(args);
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        execProgram(args);
     }
     ProgramRun run;
     int wstatus = 0;

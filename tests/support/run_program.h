@@ -13,6 +13,10 @@ struct ProgramRun {
 // Runs the program with args (the program path is added first) in directory dir, standard input empty.
 ProgramRun runProgram(const std::vector<std::string>& args, const std::string& dir = ".");
 
+// In a child process: becomes the built program run with args (the program path is added first); ends the child
+// with status 127 when the program cannot be run.
+[[noreturn]] void execProgram(const std::vector<std::string>& args);
+
 // A fresh empty directory under the system's temporary directory; removed by the caller if it wishes.
 std::string makeTempDir();
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Build-time converter: turns the instrument's 8x8 font pictures and Hershey stroke fonts (.jhf) into one C++
-source of constant tables, so that the program carries its fonts in its own image and reads none at run time.
+"""Build-time converter: turns the instrument's 8x8 font pictures and Hershey stroke fonts (.jhf), with a few
+glyphs of our own drawing in place of theirs, into one C++ source of constant tables, so that the program
+carries its fonts in its own image and reads none at run time.
 
 Usage: makefonts.py --output FILE.cpp --bitmap font8x8.txt --stroke NAME FILE.jhf [--stroke NAME FILE.jhf ...]
 """
@@ -10,6 +11,14 @@ import sys
 FIRST, LAST = 0x20, 0x7E
 COUNT = LAST - FIRST + 1
 PEN_UP = -128
+
+# Glyphs of our own drawing that stand in for the Hershey ones in every stroke font, written as a .jhf glyph
+# is (the margins, then the coordinate pairs as letters offset from 'R'). The Hershey hash reaches from above
+# the capitals down to the bottom of the descenders and ends its bars on the edge of its advance: in the small
+# font of the panels it hung two rows below the letters beside it and its bar ran into the next letter. Ours
+# stands on the base line at the height of the digits (F to [ in every font used), its bars well apart, and
+# leaves the last column of its advance free.
+OWN_GLYPHS = {"#": "H]PFL[ RXFT[ RLNYN RKUXU"}
 
 
 def fail(message):
@@ -60,23 +69,28 @@ def read_hershey(path):
             i += 1
         if len(body) < 2 * pairs:
             fail("%s: glyph %d is cut short" % (path, len(glyphs) + FIRST))
-        left, right = ord(body[0]) - ord("R"), ord(body[1]) - ord("R")
-        points = []
-        for j in range(2, 2 * pairs, 2):
-            pair = body[j:j + 2]
-            if pair == " R":
-                points.append((PEN_UP, 0))
-            else:
-                points.append((ord(pair[0]) - ord("R"), ord(pair[1]) - ord("R")))
-        ink = [p for p in points if p[0] != PEN_UP]
-        # A few glyphs draw past their own margins; widen the advance so the ink stays inside it.
-        if ink:
-            left = min(left, min(x for x, _ in ink))
-            right = max(right, max(x for x, _ in ink))
-        glyphs.append((left, right, points))
+        glyphs.append(decode_glyph(OWN_GLYPHS.get(chr(FIRST + len(glyphs)), body[:2 * pairs])))
     if len(glyphs) != COUNT:
         fail("%s: %d glyphs, expected %d" % (path, len(glyphs), COUNT))
     return glyphs
+
+
+def decode_glyph(body):
+    """One glyph from its margins and coordinate pairs: (left, right, points)."""
+    left, right = ord(body[0]) - ord("R"), ord(body[1]) - ord("R")
+    points = []
+    for j in range(2, len(body), 2):
+        pair = body[j:j + 2]
+        if pair == " R":
+            points.append((PEN_UP, 0))
+        else:
+            points.append((ord(pair[0]) - ord("R"), ord(pair[1]) - ord("R")))
+    ink = [p for p in points if p[0] != PEN_UP]
+    # A few glyphs draw past their own margins; widen the advance so the ink stays inside it.
+    if ink:
+        left = min(left, min(x for x, _ in ink))
+        right = max(right, max(x for x, _ in ink))
+    return left, right, points
 
 
 def write_stroke_font(out, name, path, glyphs):
