@@ -63,7 +63,8 @@ inline const char* fuzzCommandLine(const uint8_t* data, size_t size) {
     const PlatformOptions& o = platformOptions;
     if (o.scale < 0 || o.scale > 16) return "--scale out of range";
     if (o.keyScript != nullptr && !fromArguments(o.keyScript, args)) return "--keys does not name an argument";
-    if (std::strcmp(o.source, "sim") != 0 && !fromArguments(o.source, args)) return "--source does not name an argument";
+    if (std::strcmp(o.source, "sim") != 0 && !fromArguments(o.source, args))
+        return "--source does not name an argument";
     if (o.channel < 1 || o.channel > MAX_SOURCE_CHANNELS) return "--channel out of range";
     if (!(o.fullScale > 0.0) || !std::isfinite(o.fullScale)) return "--full-scale not a positive finite number";
     if (o.frameRate != 0 && (o.frameRate < LOWEST_FRAME_RATE || o.frameRate > HIGHEST_FRAME_RATE))

@@ -110,12 +110,15 @@ int listSignalSources() {
 }
 
 int openSignalSource() {
-    const char* spec = platformOptions.source;
-    if (std::strcmp(spec, "sim") == 0) return 0;
+    const char* chosen = platformOptions.source;
+    if (std::strcmp(chosen, "sim") == 0) return 0;
     int status;
-    if (std::strcmp(spec, "audio") == 0) status = openAudioSource(nullptr);
-    else if (std::strncmp(spec, NAMED_AUDIO, std::strlen(NAMED_AUDIO)) == 0) status = openAudioSource(spec + std::strlen(NAMED_AUDIO));
-    else status = openFileSource(spec + std::strlen(FILE_SOURCE));
+    if (std::strcmp(chosen, "audio") == 0)
+        status = openAudioSource(nullptr);
+    else if (std::strncmp(chosen, NAMED_AUDIO, std::strlen(NAMED_AUDIO)) == 0)
+        status = openAudioSource(chosen + std::strlen(NAMED_AUDIO));
+    else
+        status = openFileSource(chosen + std::strlen(FILE_SOURCE));
     if (status != 0) return status;
     source.channel = platformOptions.channel - 1;
     source.fullScale = platformOptions.fullScale;

@@ -35,9 +35,9 @@ protected:
     }
 
     // Opens the source and then the instrument on it, model Ip.
-    void start(const std::string& spec) {
-        sourceSpec = spec;
-        platformOptions.source = sourceSpec.c_str();
+    void start(const std::string& chosen) {
+        sourceOption = chosen;
+        platformOptions.source = sourceOption.c_str();
         ASSERT_EQ(openSignalSource(), 0);
         startInstrument(1);
     }
@@ -84,7 +84,7 @@ protected:
     }
 
     std::string scratch = makeTempDir();
-    std::string sourceSpec;
+    std::string sourceOption;   // the value of --source, kept while the options point at it
 };
 
 TEST_F(SourceInstrument, ACaptureDeviceThatStallsIsShownLostHoldsTheTraceAndResumesWhenItDeliversAgain) {
