@@ -3,6 +3,7 @@
 // coupling, and a file of whole periods played round from its end to its start without a step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -35,17 +36,24 @@ struct Scratch {
     }
 };
 
+// Plays the file with the keys given after the model key and gives the whole records of kind (signal 'O',
+// spectrum 'S') that they logged to RUN.LOG.
+std::vector<LoggedSweep> playFile(const Scratch& scratch, const std::string& bytes, const std::string& keys,
+                                  char kind = 'O', int channel = 1, double fullScale = 1.0) {
+    writeBytes(scratch.dir + "/sound.wav", bytes);
+    ProgramRun run = runProgram({"--headless", "--virtual-clock", "--source=file=sound.wav",
+                                 "--channel=" + std::to_string(channel), "--full-scale=" + std::to_string(fullScale),
+                                 "-LRUN.LOG", "--keys=1" + keys + "<Esc>"},
+                                scratch.dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return loggedSweeps(readFile(scratch.dir + "/RUN.LOG"), kind);
+}
+
 // Plays the file for a while with logging on and gives the whole signal records of the log. Logging starts once
 // the AC coupling's high-pass has settled on the signal (ten time constants after the file began to play).
 std::vector<LoggedSweep> logFile(const Scratch& scratch, const std::string& bytes, int channel, double fullScale,
                                  const std::string& settings) {
-    writeBytes(scratch.dir + "/sound.wav", bytes);
-    ProgramRun run = runProgram({"--headless", "--virtual-clock", "--source=file=sound.wav",
-                                 "--channel=" + std::to_string(channel), "--full-scale=" + std::to_string(fullScale),
-                                 "-LRUN.LOG", "--keys=1" + settings + "<wait 1000>L<wait 300>L<Esc>"},
-                                scratch.dir);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return loggedSweeps(readFile(scratch.dir + "/RUN.LOG"));
+    return playFile(scratch, bytes, settings + "<wait 1000>L<wait 300>L", 'O', channel, fullScale);
 }
 
 struct FileCase {
@@ -182,6 +190,44 @@ TEST(SoundFileStats, TheStatsLineCountsTheDroppedFramesOfARealSourceOnly) {
     EXPECT_EQ(simulated.status, 0) << simulated.err;
     EXPECT_TRUE(std::regex_search(simulated.err, std::regex("^sweeps=\\d+ seconds=\\S+ rate=\\S+ cpu=\\S+\n$")))
         << simulated.err;
+}
+
+// The spectrum of a real sine, plain and averaged, peaks in the bin of its frequency: 1 kHz on 1 ms/div, where
+// the 128 bins span 25 kHz, is bin 5.
+TEST(SoundFileSpectrum, TheSpectrumOfARealSinePeaksInTheBinOfItsFrequency) {
+    const std::string tone = wavBytes({48000, 1, PCM_16, 48000}, {sine(1000, 0.5)});
+    for (const char* view : {"F", "B"}) {
+        SCOPED_TRACE(view);
+        Scratch scratch;
+        std::vector<LoggedSweep> spectra =
+            playFile(scratch, tone, settingKeys(15, 5, false) + view + "<wait 1000>L<wait 300>L", 'S');
+        ASSERT_GE(spectra.size(), 3u);
+        for (const LoggedSweep& s : spectra) {
+            ASSERT_EQ(s.samples.size(), 128u);
+            const size_t peak = std::max_element(s.samples.begin() + 1, s.samples.end()) - s.samples.begin();
+            EXPECT_EQ(peak, 5u);
+        }
+    }
+}
+
+// Roll capture on a slow time base takes a real signal as it comes. The file's 5 Hz sine doubles its height
+// 2.5 s in; the capture starts 1.5 s in and is stopped 2.5 s later, so the sweep of a second that it leaves,
+// logged while paused, holds five periods of the doubled sine, which no sweep before the capture saw.
+TEST(SoundFileRoll, RollCaptureRollsARealSignalIn) {
+    Scratch scratch;
+    const int16_t voltScale = 5;
+    const Signal growing = [](double t) { return (t < 2.5 ? 0.25 : 0.5) * std::sin(2 * PI * 5 * t); };
+    std::vector<LoggedSweep> sweeps =
+        playFile(scratch, wavBytes({8000, 1, PCM_16, 40000}, {growing}),
+                 settingKeys(START_TIME_SCALE, voltScale, true) + "<wait 1500>R<wait 2500>x<wait 100>L<wait 100>");
+    ASSERT_EQ(sweeps.size(), 1u);
+    const std::vector<double>& v = sweeps[0].samples;
+    ASSERT_EQ(v.size(), 500u);
+    int crossings = 0;
+    for (size_t k = 1; k < v.size(); k++) crossings += (v[k - 1] < 0) != (v[k] < 0);
+    EXPECT_NEAR(crossings, 10, 1);
+    EXPECT_NEAR(*std::max_element(v.begin(), v.end()), 0.5, countVolts(voltsPerDivision[voltScale]));
+    EXPECT_NEAR(*std::min_element(v.begin(), v.end()), -0.5, countVolts(voltsPerDivision[voltScale]));
 }
 
 }  // namespace

@@ -82,13 +82,14 @@ private:
 
 // --- The log read back ----------------------------------------------------------------------------------------
 
-// The values of one signal record, by the lines the format puts them on.
+// The values of one record, by the lines the format puts them on.
 struct LoggedSweep {
     double vMedian = 0, vPeak = 0, vMin = 0, frequency = 0;
-    std::vector<double> samples;   // volts at the input, in sweep order
+    std::vector<double> samples;   // a signal record's volts at the input in sweep order; a spectrum's dB
 };
 
-inline std::vector<LoggedSweep> loggedSweeps(const std::string& bytes) {
+// The whole records of kind 'O' (signal) or 'S' (spectrum) in a log.
+inline std::vector<LoggedSweep> loggedSweeps(const std::string& bytes, char kind = 'O') {
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -101,7 +102,7 @@ inline std::vector<LoggedSweep> loggedSweeps(const std::string& bytes) {
     std::vector<LoggedSweep> sweeps;
     for (size_t n = 0; n < records.size() && n < headers.size(); n++) {
         const ScannedRecord& r = records[n];
-        if (!r.whole || r.kind != 'O') continue;
+        if (!r.whole || r.kind != kind) continue;
         const size_t header = headers[n];
         LoggedSweep s;
         s.vMedian = std::stod(lines[header + 10]);
