@@ -12,7 +12,7 @@
 #include "analysis/fft.h"
 #include "analysis/measure.h"
 #include "bench_instrument.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ static void BM_DspX16(benchmark::State& bench) {
     for (auto _ : bench) {
         // The interpolation writes its result over the window, so each run starts from the acquired sweep.
         std::memcpy(state.sampleBufferPtr, acquired.data(), acquired.size());
-        applyDspMode(state.sampleBufferPtr, 4);
+        applyDspMode(state.sampleBufferPtr, DSP_X16);
         benchmark::DoNotOptimize(state.sampleBufferPtr[0]);
     }
     stopBenchInstrument();
@@ -95,7 +95,7 @@ static void BM_FftFloat256(benchmark::State& bench) {
     selectBenchSignal();
     acquireBenchSweep(256);
     std::vector<COMPLEX> frame = floatFrame(256);
-    COMPLEX* work = static_cast<COMPLEX*>(complexWork);
+    COMPLEX* work = static_cast<COMPLEX*>(analysisWork.complexWork);
     for (auto _ : bench) {
         std::memcpy(work, frame.data(), frame.size() * sizeof(COMPLEX));
         fftForwardFloat(work, 8);
@@ -130,7 +130,7 @@ static void BM_FftFixed1024(benchmark::State& bench) {
     acquireBenchSweep(1024);
     std::vector<COMPLEXI> frame(1024);
     for (int i = 0; i < 1024; i++) frame[i] = {state.sampleBufferPtr[i] - 128, 0};
-    COMPLEXI* work = static_cast<COMPLEXI*>(complexWork);
+    COMPLEXI* work = static_cast<COMPLEXI*>(analysisWork.complexWork);
     for (auto _ : bench) {
         std::memcpy(work, frame.data(), frame.size() * sizeof(COMPLEXI));
         fftForwardFixed(work, 10);

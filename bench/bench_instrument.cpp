@@ -7,22 +7,22 @@
 #include <cstdio>
 
 #include "core/mainloop.h"
+#include "core/poweron.h"
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 void startBenchInstrument() {
-    resetInstrumentState();
+    resetPowerOnState();
     platformOptions.headless = true;
     platformOptions.adapter = "vga";
     useVirtualClock(0);
     resetKeyboard();
-    resetScreenColors();
-    state.modelVariant = 1;
+    state.modelVariant = MODEL_IP;
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     // The start-up messages would fall between the benchmark's own lines.
     std::fflush(stdout);
@@ -34,8 +34,7 @@ void startBenchInstrument() {
     std::fflush(stdout);
     dup2(savedOutput, STDOUT_FILENO);
     close(savedOutput);
-    running = 1;
-    spectrumTogglePending = 0;
+    mainLoop = MainLoop{};
 }
 
 void stopBenchInstrument() {
@@ -45,7 +44,7 @@ void stopBenchInstrument() {
 
 void selectBenchSignal() {
     state.timeScale = 11;
-    state.triggerMode = 0;
+    state.triggerMode = TRIGGER_OFF;
     state.holdTimeMs = 0;
     state.settingsChanged = 1;
 }

@@ -20,9 +20,10 @@
 #include "acquisition/device.h"
 #include "acquisition/source.h"
 #include "core/mainloop.h"
+#include "core/poweron.h"
 #include "core/runstats.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/audiocapture.h"
@@ -76,7 +77,7 @@ void watch(int rate) {
 // The upper part of the trace area, where only a trace at the high level draws.
 std::vector<uint8_t> upperTraceArea() {
     const ScreenImage image = currentScreen();
-    const Viewport& v = viewports[TraceArea];
+    const Viewport& v = regions.viewports[TraceArea];
     std::vector<uint8_t> pixels;
     for (int y = v.top; y < v.top + HIGH_ROWS; y++)
         for (int x = v.left; x <= v.right; x++) pixels.push_back(image.pixels[y * image.width + x]);
@@ -102,13 +103,13 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILEIN", fifo.c_str(), 1);
 
+    resetPowerOnState();
     platformOptions.headless = true;
     platformOptions.source = "audio";
     platformOptions.frameRate = rate;
     if (openSignalSource() != 0) return 1;
     resetKeyboard();
-    resetScreenColors();
-    state.modelVariant = 1;
+    state.modelVariant = MODEL_IP;
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     setUpInstrument(opts);
     state.timeScale = timeScale;
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     while (delays.size() < edges && Clock::now() < giveUp) {
         runLoopPass();
         const bool high = upperTraceArea() != graticule;
-        if (!high && completedSweeps == 0) continue;
+        if (!high && runStats.completedSweeps == 0) continue;
         // The first pass whose trace reaches the high level after the latest edge arrived.
         if (high && !highShown && arrived > matched) {
             matched = arrived;
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     std::printf("%d Hz, %g ms a sweep, %u sweeps: edge arrival to first drawn pixel over %zu edges: min %.1f ms, "
                 "median %.1f ms, 95th percentile %.1f ms, max %.1f ms (at most a sweep and a %d Hz frame, %.1f ms: "
                 "%s)\n",
-                rate, sweepMs, completedSweeps, delays.size(), delays.front(), at(0.5), at(0.95), delays.back(),
+                rate, sweepMs, runStats.completedSweeps, delays.size(), delays.front(), at(0.5), at(0.95), delays.back(),
                 REFRESH_HZ, limitMs, delays.back() <= limitMs ? "met" : "NOT met");
     return 0;
 }

@@ -5,8 +5,8 @@
 #include "bench_instrument.h"
 #include "core/mainloop.h"
 #include "core/runstats.h"
-#include "core/state.h"
 #include "display/trace.h"
+#include "state/state.h"
 
 // Erasing the drawn trace and plotting a sweep: 500 positions each, with their joins, on the busy screen.
 static void BM_PlotAndErase(benchmark::State& bench) {
@@ -26,9 +26,9 @@ BENCHMARK(BM_PlotAndErase);
 // Sweeps as the main loop runs them, one per iteration, after one to settle the screen.
 static void runSweeps(benchmark::State& bench) {
     runBenchSweep();
-    uint32_t before = completedSweeps;
+    uint32_t before = runStats.completedSweeps;
     for (auto _ : bench) runBenchSweep();
-    if (completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
+    if (runStats.completedSweeps - before != bench.iterations()) bench.SkipWithError("a pass did not complete one sweep");
 }
 
 // One whole fast sweep of 500 samples in the signal view: set-up, read, measurements, trace, status and
@@ -54,7 +54,7 @@ BENCHMARK(BM_SignalSweepBusy);
 static void BM_SpectrumSweep(benchmark::State& bench) {
     startBenchInstrument();
     selectBenchSignal();
-    spectrumTogglePending = 1;
+    requestViewToggle();
     // The view changes at the next sweep boundary; the sweep after it has the spectrum's length.
     for (int i = 0; i < 3; i++) runBenchSweep();
     if (state.spectrumMode != 1 || state.sweepLength != 1025) bench.SkipWithError("the spectrum view did not start");

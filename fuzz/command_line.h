@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/startup.h"
-#include "core/state.h"
 #include "platform/dospath.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 namespace commandline {
 
@@ -56,7 +56,7 @@ inline const char* fuzzCommandLine(const uint8_t* data, size_t size) {
     const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
 
-    resetInstrumentState();
+    resetToPowerOn(state);
     platformOptions = PlatformOptions{};
     const int result = parsePlatformOptions(argc, argv.data());
     if (result != 0 && result != 2) return "long options gave neither 0 nor 2";

@@ -9,6 +9,7 @@
 #include "files/config.h"
 #include "instrument_setup.h"
 #include "platform/textfile.h"
+#include "ui/configload.h"
 
 inline const char* fuzzConfiguration(const uint8_t* data, size_t size) {
     restorePreparedState();

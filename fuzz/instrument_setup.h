@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"
 #include "platform/options.h"
+#include "state/state.h"
 
 // The state as the instrument stands after set-up; every input starts from it.
 inline InstrumentState& preparedState() {
     static InstrumentState prepared = [] {
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        state.modelVariant = 1;
+        state.modelVariant = MODEL_IP;
         startGraphics(0);
         setupReadoutArea();
         setupParameterPanel();
@@ -40,9 +40,9 @@ inline const char* brokenSetting() {
     const int16_t maxScale = state.maxTimeScale < TIME_SCALE_COUNT - 1 ? state.maxTimeScale : TIME_SCALE_COUNT - 1;
     if (state.timeScale < 0 || state.timeScale > maxScale) return "timeScale out of range";
     if (state.voltScale < 0 || state.voltScale >= VOLT_SCALE_COUNT) return "voltScale out of range";
-    if (state.triggerMode < 0 || state.triggerMode > 4) return "triggerMode out of range";
+    if (state.triggerMode < TRIGGER_OFF || state.triggerMode >= TRIGGER_MODE_COUNT) return "triggerMode out of range";
     if (state.triggerLevel < -100 || state.triggerLevel > 100) return "triggerLevel out of range";
-    if (state.couplingMode < 0 || state.couplingMode > 1) return "couplingMode out of range";
+    if (state.couplingMode < COUPLING_AC || state.couplingMode > COUPLING_DC) return "couplingMode out of range";
     if (state.sweepDivisions < 10 || state.sweepDivisions > state.maxDivisions) return "sweepDivisions out of range";
     if (state.sweepSamples < 1 || state.sweepSamples > state.bufferSize) return "sweepSamples out of range";
     if (state.viewLocation < 0 || state.viewLocation > state.sweepDivisions - 10) return "viewLocation out of range";

@@ -14,6 +14,7 @@
 #include "files/record.h"
 #include "instrument_setup.h"
 #include "platform/textfile.h"
+#include "ui/recordview.h"
 
 namespace recordreader {
 
@@ -35,7 +36,7 @@ inline const char* readAndCheck(TextFile* file) {
     if (state.viewLocation != 0) return "viewLocation not 0 after a record";
     if (result == 1)
         for (int i = 0; i < SPECTRUM_RECORD_POINTS; i++)
-            if (!std::isfinite(spectrumValues[i])) return "spectrum value not finite";
+            if (!std::isfinite(spectrumData.values[i])) return "spectrum value not finite";
     return nullptr;
 }
 

@@ -36,10 +36,9 @@
 #include <vector>
 
 #include "analysis/fft.h"
+#include "core/poweron.h"
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/screen.h"
-#include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
 #include "instrument_setup.h"
@@ -51,6 +50,7 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
 namespace wholeprogram {
 
@@ -128,14 +128,11 @@ inline std::string boundedScript(std::string_view script) {
 
 // Puts everything the program holds across runs where a fresh process has it.
 inline void startAsAFreshProcess() {
-    resetInstrumentState();
+    resetPowerOnState();
     platformOptions = PlatformOptions{};
     resetKeyboard();
-    resetScreenColors();
     markRunFailed(0);
     setFarHeapCapacity(FAR_HEAP_DEFAULT_BYTES);
-    std::strcpy(configLoadName, "VNTKCFG");
-    std::strcpy(configSaveName, "VNTKCFG");
     setExitHook(leaveRun);
     refuseShellLines(true);
 }

@@ -1,7 +1,7 @@
 // The converter's input range and the trigger comparator's settings, taken from the device's recorded state.
 #include "acquisition/converter.h"
 
-#include "core/state.h"
+#include "state/state.h"
 
 int32_t fixInputRange() {
     int32_t probe = state.probeFactor < 1 ? 1 : state.probeFactor;
@@ -15,10 +15,10 @@ int16_t triggerThreshold() {
 
 TriggerEdge triggerEdge() {
     switch (state.deviceTriggerMode) {
-    case 1:
-    case 3: return TRIGGER_RISING;
-    case 2:
-    case 4: return TRIGGER_FALLING;
-    default: return TRIGGER_NONE;
+    case TRIGGER_RISING:
+    case TRIGGER_EXTERNAL_RISING: return EDGE_RISING;
+    case TRIGGER_FALLING:
+    case TRIGGER_EXTERNAL_FALLING: return EDGE_FALLING;
+    default: return EDGE_NONE;
     }
 }

@@ -31,9 +31,10 @@ int32_t fixInputRange();
 // The comparator's threshold for deviceTriggerLevel: level x 127 / 100 + 128 in integers, 1..255.
 int16_t triggerThreshold();
 
-// The edge a trigger mode waits for, as the device last recorded it: modes 1 and 3 rising, 2 and 4 falling
-// (there is no external input, so external modes watch the signal), any other none.
-enum TriggerEdge : int16_t { TRIGGER_NONE, TRIGGER_RISING, TRIGGER_FALLING };
+// The edge the trigger mode the device last recorded waits for: rising for slope + and external +, falling for
+// slope - and external - (there is no external input, so the external modes watch the signal), none for off
+// and any other mode.
+enum TriggerEdge : int16_t { EDGE_NONE, EDGE_RISING, EDGE_FALLING };
 TriggerEdge triggerEdge();
 
 // The comparator watching one sweep start's samples.

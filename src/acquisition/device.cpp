@@ -6,8 +6,8 @@
 #include "acquisition/source.h"
 #include "acquisition/sourcestream.h"
 #include "acquisition/sourcesweep.h"
-#include "core/state.h"
 #include "platform/clock.h"
+#include "state/state.h"
 
 constexpr uint32_t MS_PER_MINUTE = 60000;
 constexpr int16_t HUNDREDTHS_PER_MINUTE = 6000;
@@ -120,8 +120,8 @@ void deviceResyncClock() {
 }
 
 int16_t deviceStatus() {
-    if (sourceIsReal() && checkSourceLost()) return DEVICE_NOT_READY;
-    return 0;
+    if (sourceIsReal() && checkSourceLost()) return ACQ_SOURCE_LOST;
+    return ACQ_ACQUIRING;
 }
 
 uint16_t deviceRead(uint8_t* buffer, uint16_t count) {

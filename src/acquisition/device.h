@@ -55,11 +55,9 @@ void deviceRestartSweep(uint16_t delay);
 // stays owed, so samples keep arriving at the sample interval even when the clock steps more coarsely.
 void deviceResyncClock();
 
-// What deviceStatus says while a real source has gone away: no sample can be read until it is back.
-constexpr int16_t DEVICE_NOT_READY = 3;
-
-// 0 while the device is acquiring; DEVICE_NOT_READY while a real source is lost (it is tried again every
-// second). Always 0 with the simulator.
+// ACQ_ACQUIRING while the device is acquiring; ACQ_SOURCE_LOST while a real source has gone away, when no
+// sample can be read until it is back (it is looked for again every second). Always ACQ_ACQUIRING with the
+// simulator.
 int16_t deviceStatus();
 
 // Stores up to count samples at buffer and returns how many (never more than count). On a fast time scale a

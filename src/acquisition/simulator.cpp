@@ -4,20 +4,25 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
-#include "core/state.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
+#include "state/state.h"
 
-const double demoFrequencies[DEMO_TABLE_SIZE] = {
+const double demoFrequencies[] = {
     0.179, 5.1, 91, 170, 240, 680, 1210, 9638, 19205, 38420,
 };
-const double demoMagnitudes[DEMO_TABLE_SIZE] = {
+const double demoMagnitudes[] = {
     0.024, 0.14, 0.55, 1.2, 2.2, 3.8, 5.1, 6.2, 12.3, 27.5,
 };
-const double demoOffsets[DEMO_TABLE_SIZE] = {
+const double demoOffsets[] = {
     0.0, 0.05, 0.15, 0.5, 1.0, 3.8, 5.2, 12.0, 18.0, 28.0,
 };
+static_assert(std::size(demoFrequencies) == DEMO_TABLE_SIZE && std::size(demoMagnitudes) == DEMO_TABLE_SIZE &&
+                  std::size(demoOffsets) == DEMO_TABLE_SIZE,
+              "a row of each selection table for every number key's step");
 
 int16_t mathErrorHook(MathError* error) {
     if (error->type == MATH_DOMAIN_ERROR && std::strcmp(error->name, "sin") == 0) {
@@ -98,7 +103,7 @@ static Conversion currentConversion() {
 }
 
 static bool waveSelected(const Conversion& c) {
-    return c.waveform == 1 || c.waveform == 2;
+    return c.waveform == DEMO_SINE || c.waveform == DEMO_SQUARE;
 }
 
 // The sample the converter reads, given the sine of the sample's phase (not looked at when no wave is
@@ -107,7 +112,7 @@ static inline uint8_t convertSample(const Conversion& conversion, double s) {
     double v = 0.0;
     if (waveSelected(conversion)) {
         // The square wave runs between 0 and the peak, as the demonstration instrument shows it.
-        if (conversion.waveform == 1) v = conversion.magnitude * s;
+        if (conversion.waveform == DEMO_SINE) v = conversion.magnitude * s;
         else if (s > 0.0) v = conversion.magnitude;
         else if (s < 0.0) v = 0.0;
         else v = conversion.magnitude / 2.0;
@@ -143,13 +148,13 @@ static void storeSamples(uint8_t* buffer, uint16_t count) {
     }
 }
 
-// Runs the signal forward until the trigger fires or a key is waiting; the key is left unread. Every sample
-// produced here is discarded. rising selects slope +, otherwise slope -.
+// Runs the signal forward until the trigger fires, a key is waiting or the run is asked to end; the key is left
+// unread. Every sample produced here is discarded.
 static void waitForTrigger(TriggerEdge edge) {
-    TriggerWatch watch = {edge == TRIGGER_RISING, triggerThreshold(), false};
+    TriggerWatch watch = {edge == EDGE_RISING, triggerThreshold(), false};
     bool done = false;
     while (!done) {
-        if (keyArrived()) done = true;
+        if (keyArrived() || runEnding()) done = true;
         if (triggerFires(&watch, simulateSample())) done = true;
     }
 }
@@ -159,7 +164,7 @@ static void startSweep() {
     state.sampleIndex = state.sweepPhaseStart;
     fixInputRange();
     TriggerEdge edge = triggerEdge();
-    if (edge != TRIGGER_NONE) waitForTrigger(edge);
+    if (edge != EDGE_NONE) waitForTrigger(edge);
 
     for (uint16_t i = 0; i < state.postTriggerSkip; i++) simulateSample();
 }

@@ -10,9 +10,9 @@ constexpr int DEMO_TABLE_SIZE = 10;          // rows of each selection table, in
 constexpr double ANGULAR_FACTOR = 6.283184;  // the instrument's value of two pi, for the phase and its reduction
 constexpr int16_t MATH_DOMAIN_ERROR = 1;     // error type of the math library for an argument out of domain
 
-extern const double demoFrequencies[DEMO_TABLE_SIZE];  // hertz, index demoFreqIndex
-extern const double demoMagnitudes[DEMO_TABLE_SIZE];   // volts peak, index demoMagIndex
-extern const double demoOffsets[DEMO_TABLE_SIZE];      // volts added under DC coupling, index demoOffsetIndex
+extern const double demoFrequencies[];  // hertz, index demoFreqIndex
+extern const double demoMagnitudes[];   // volts peak, index demoMagIndex
+extern const double demoOffsets[];      // volts added under DC coupling, index demoOffsetIndex
 
 // Starts a sweep if one is pending (input range fixed, trigger waited for, delay skipped), then stores count
 // samples at buffer[0..count-1] continuing the signal. Returns count. The trigger wait ends when the trigger

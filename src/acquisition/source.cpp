@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "acquisition/sourcestream.h"
-#include "core/state.h"
+#include "acquisition/sourcesweep.h"
+#include "state/state.h"
 #include "platform/options.h"
 #include "platform/process.h"
 #include "platform/stdstreams.h"
@@ -123,6 +124,7 @@ int openSignalSource() {
     source.channel = platformOptions.channel - 1;
     source.fullScale = platformOptions.fullScale;
     prepareSourceHistory();
+    resetSourceSweep();
     registerExitHandler(closeSignalSource);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/options.h"
 #include "platform/presenter.h"
+#include "platform/process.h"
 
 SignalSource source;
 
@@ -190,7 +191,7 @@ uint64_t oldestHeldFrame() {
 bool waitForFrames(uint64_t need) {
     pumpSource();
     while (source.end < need) {
-        if (checkSourceLost()) return false;
+        if (checkSourceLost() || runEnding()) return false;
         if (source.kind == SOURCE_AUDIO) {
             waitForAudioCapture(LONGEST_REST_MS);
             servicePresenter();

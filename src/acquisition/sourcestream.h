@@ -68,7 +68,7 @@ void pumpSource();
 uint64_t oldestHeldFrame();
 
 // Waits until frame need - 1 is held (pumping meanwhile), keeping the window live. False when the source is
-// lost before then.
+// lost before then, or the run is asked to end.
 bool waitForFrames(uint64_t need);
 
 // Notices a source that has gone away or stopped delivering, and one that is back: a device that stalls is

@@ -7,8 +7,9 @@
 
 #include "acquisition/converter.h"
 #include "acquisition/sourcestream.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -84,10 +85,11 @@ const float* coupledFrames() {
     return state.dcOffsetOn == 1 ? source.raw.data() : source.highPassed.data();
 }
 
-// Runs along the signal until the trigger fires or a key is waiting; the key is left unread, and the sample
-// that fires the trigger, like every sample looked at here, is not stored. False when the source is lost.
+// Runs along the signal until the trigger fires, a key is waiting or the run is asked to end; the key is left
+// unread, and the sample that fires the trigger, like every sample looked at here, is not stored. False when
+// the source is lost.
 bool waitForTrigger(TriggerEdge edge) {
-    TriggerWatch watch = {edge == TRIGGER_RISING, triggerThreshold(), false};
+    TriggerWatch watch = {edge == EDGE_RISING, triggerThreshold(), false};
     const float* frames = coupledFrames();
     uint32_t sincePoll = 0;
     bool done = false;
@@ -95,7 +97,7 @@ bool waitForTrigger(TriggerEdge edge) {
         const bool waiting = static_cast<uint64_t>(positionOf(cursor.next)) + 2 > source.end;
         if (waiting || ++sincePoll >= TRIGGER_KEY_POLL_SAMPLES) {
             sincePoll = 0;
-            if (keyArrived()) done = true;
+            if (keyArrived() || runEnding()) done = true;
         }
         if (!reachSample()) return false;
         if (triggerFires(&watch, takeSample(frames, cursor.next++))) done = true;
@@ -137,7 +139,7 @@ bool beginSweep(uint16_t count) {
     cursor.next = 0;
     cursor.begun = true;
     const TriggerEdge edge = triggerEdge();
-    if (edge != TRIGGER_NONE && !waitForTrigger(edge)) return false;
+    if (edge != EDGE_NONE && !waitForTrigger(edge)) return false;
     cursor.next += state.postTriggerSkip;
     return true;
 }
@@ -168,4 +170,8 @@ uint16_t sampleSourceSweep(uint8_t* buffer, uint16_t count) {
 
 void skipSourceSamples(uint32_t count) {
     cursor.next += count;
+}
+
+void resetSourceSweep() {
+    cursor = SampleCursor{};
 }

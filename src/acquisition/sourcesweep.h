@@ -11,3 +11,6 @@ uint16_t sampleSourceSweep(uint8_t* buffer, uint16_t count);
 
 // Moves the sweep's next sample instant on by count sample intervals that the sample clock let go by unread.
 void skipSourceSamples(uint32_t count);
+
+// Forgets the sweep before: the first sweep of a source just opened starts afresh.
+void resetSourceSweep();

@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "analysis/fft.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 
@@ -16,14 +16,14 @@ constexpr int16_t SAMPLE_MID = 128;
 int16_t findTriggerStart(const int32_t* values) {
     int32_t level = state.triggerLevelSample;
     int16_t slope = state.triggerMode;
-    if (slope != 1 && slope != 2) return TRIGGER_SEARCH_FIRST;
+    if (slope != TRIGGER_RISING && slope != TRIGGER_FALLING) return TRIGGER_SEARCH_FIRST;
     bool armed = false;
     for (int16_t i = TRIGGER_SEARCH_FIRST; i < TRIGGER_SEARCH_END; i++) {
         int32_t y = values[i] + SAMPLE_MID;
         // The value that arms the search lies beyond the level, so it can never be the trigger itself.
         if (!armed) {
-            armed = slope == 1 ? y < level - TRIGGER_HYSTERESIS : y > level + TRIGGER_HYSTERESIS;
-        } else if (slope == 1 ? y >= level : y <= level) {
+            armed = slope == TRIGGER_RISING ? y < level - TRIGGER_HYSTERESIS : y > level + TRIGGER_HYSTERESIS;
+        } else if (slope == TRIGGER_RISING ? y >= level : y <= level) {
             return i;
         }
     }
@@ -44,7 +44,7 @@ int32_t doubled(int32_t value) { return static_cast<int32_t>(static_cast<uint32_
 }  // namespace
 
 int16_t dspInputLength(int16_t dspMode) {
-    assert(dspMode >= 1 && dspMode <= 4);
+    assert(dspMode >= DSP_X2 && dspMode <= DSP_X16);
     return static_cast<int16_t>(INTERPOLATED_LENGTH >> dspMode);
 }
 
@@ -57,9 +57,9 @@ void holdSweepTail(uint8_t* window, int32_t available, int16_t dspMode) {
 
 void applyDspMode(uint8_t* window, int16_t dspMode) {
     int16_t n = dspInputLength(dspMode);
-    // The first buffer is chosen so that the last doubling step always ends in dspBufferB.
-    int32_t* source = (dspMode % 2 == 1) ? dspBufferA : dspBufferB;
-    int32_t* destination = (source == dspBufferA) ? dspBufferB : dspBufferA;
+    // The first buffer is chosen so that the last doubling step always ends in analysisWork.dspBufferB.
+    int32_t* source = (dspMode % 2 == 1) ? analysisWork.dspBufferA : analysisWork.dspBufferB;
+    int32_t* destination = (source == analysisWork.dspBufferA) ? analysisWork.dspBufferB : analysisWork.dspBufferA;
     for (int16_t i = 0; i < n; i++) source[i] = window[i] - SAMPLE_MID;
     for (; n < INTERPOLATED_LENGTH; n = static_cast<int16_t>(n * 2)) {
         interpolateByTwo(n, source, destination);
@@ -67,13 +67,13 @@ void applyDspMode(uint8_t* window, int16_t dspMode) {
         destination = source;
         source = done;
     }
-    int16_t start = findTriggerStart(dspBufferB);
-    for (int16_t i = 0; i < DSP_OUTPUT_LENGTH; i++) window[i] = toSample(dspBufferB[start + i]);
+    int16_t start = findTriggerStart(analysisWork.dspBufferB);
+    for (int16_t i = 0; i < DSP_OUTPUT_LENGTH; i++) window[i] = toSample(analysisWork.dspBufferB[start + i]);
 }
 
 void interpolateByTwo(int16_t n, const int32_t* source, int32_t* destination) {
     assert(n >= 64 && n <= 512 && (n & (n - 1)) == 0);
-    COMPLEXI* work = static_cast<COMPLEXI*>(complexWork);
+    COMPLEXI* work = static_cast<COMPLEXI*>(analysisWork.complexWork);
     int16_t log2n = ceilLog2(n);
     int16_t h = static_cast<int16_t>(n / 2);
     for (int16_t j = 0; j < n; j++) work[j] = {source[j], 0};

@@ -24,5 +24,5 @@ int16_t dspInputLength(int16_t dspMode);
 void holdSweepTail(uint8_t* window, int32_t available, int16_t dspMode);
 
 // n a power of two 64..512: reads n values from source, writes 2n band-limited values to destination, the even
-// ones equal to the source within a few counts. Uses complexWork and the fixed-point transforms.
+// ones equal to the source within a few counts. Uses analysisWork.complexWork and the fixed-point transforms.
 void interpolateByTwo(int16_t n, const int32_t* source, int32_t* destination);

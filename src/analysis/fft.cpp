@@ -20,9 +20,7 @@
 // Working buffers and tables
 // ---------------------------------------------------------------------------------------------
 
-void* complexWork = nullptr;
-int32_t* dspBufferA = nullptr;
-int32_t* dspBufferB = nullptr;
+AnalysisWork analysisWork;
 
 namespace {
 
@@ -256,9 +254,9 @@ TableChoice<COMPLEX> forwardFloatChoice;
 }  // namespace
 
 void initAnalysis() {
-    complexWork = allocateBuffer(uint32_t(COMPLEX_WORK_LENGTH) * sizeof(COMPLEXI));
-    dspBufferA = static_cast<int32_t*>(allocateBuffer(uint32_t(DSP_BUFFER_A_LENGTH) * sizeof(int32_t)));
-    dspBufferB = static_cast<int32_t*>(allocateBuffer(uint32_t(DSP_BUFFER_B_LENGTH) * sizeof(int32_t)));
+    analysisWork.complexWork = allocateBuffer(uint32_t(COMPLEX_WORK_LENGTH) * sizeof(COMPLEXI));
+    analysisWork.dspBufferA = static_cast<int32_t*>(allocateBuffer(uint32_t(DSP_BUFFER_A_LENGTH) * sizeof(int32_t)));
+    analysisWork.dspBufferB = static_cast<int32_t*>(allocateBuffer(uint32_t(DSP_BUFFER_B_LENGTH) * sizeof(int32_t)));
     // The tables live to the end of the process; a second start-up in the same process reuses them.
     if (W128 == nullptr) {
         buildTwiddleTables();
@@ -267,12 +265,12 @@ void initAnalysis() {
 }
 
 void releaseAnalysis() {
-    farFree(complexWork);
-    farFree(dspBufferA);
-    farFree(dspBufferB);
-    complexWork = nullptr;
-    dspBufferA = nullptr;
-    dspBufferB = nullptr;
+    farFree(analysisWork.complexWork);
+    farFree(analysisWork.dspBufferA);
+    farFree(analysisWork.dspBufferB);
+    analysisWork.complexWork = nullptr;
+    analysisWork.dspBufferA = nullptr;
+    analysisWork.dspBufferB = nullptr;
 }
 
 void fftForwardFixed(COMPLEXI* x, int16_t log2n) {

@@ -22,24 +22,29 @@ constexpr int16_t TWIDDLE_SHIFT = 14;
 constexpr int16_t FFT_FIXED_MIN_LOG2 = 5;           // the fixed-point transforms serve 32 ..
 constexpr int16_t FFT_FIXED_MAX_LOG2 = 10;          // .. 1024 points
 constexpr int16_t FFT_FLOAT_LOG2 = 8;               // the floating-point transform serves 256 points
-constexpr int16_t COMPLEX_WORK_LENGTH = 2048;       // entries of complexWork
-constexpr int16_t DSP_BUFFER_A_LENGTH = 1024;       // entries of dspBufferA
-constexpr int16_t DSP_BUFFER_B_LENGTH = 2048;       // entries of dspBufferB
+constexpr int16_t COMPLEX_WORK_LENGTH = 2048;       // entries of analysisWork.complexWork
+constexpr int16_t DSP_BUFFER_A_LENGTH = 1024;       // entries of analysisWork.dspBufferA
+constexpr int16_t DSP_BUFFER_B_LENGTH = 2048;       // entries of analysisWork.dspBufferB
 constexpr int ANALYSIS_ALLOC_FAILURE = -51;         // exit status (205) when the work areas cannot be had
 
-// Working buffers, zero-filled when allocated, valid from initAnalysis to releaseAnalysis.
-// complexWork holds 2048 entries of 8 bytes: the spectrum uses them as COMPLEX, the DSP interpolation as
-// COMPLEXI; each user writes every entry it reads before reading it.
-extern void* complexWork;
-extern int32_t* dspBufferA;     // 1024 entries, first ping-pong buffer of the DSP interpolation
-extern int32_t* dspBufferB;     // 2048 entries, second ping-pong buffer; holds the interpolation's result
+// Working buffers, zero-filled when allocated, valid from initAnalysis to releaseAnalysis, which own them: the
+// power-on reset leaves them alone.
+struct AnalysisWork {
+    // 2048 entries of 8 bytes: the spectrum uses them as COMPLEX, the DSP interpolation as COMPLEXI; each user
+    // writes every entry it reads before reading it.
+    void* complexWork = nullptr;
+    int32_t* dspBufferA = nullptr;  // 1024 entries, first ping-pong buffer of the DSP interpolation
+    int32_t* dspBufferB = nullptr;  // 2048 entries, second ping-pong buffer; holds the interpolation's result
+};
+
+extern AnalysisWork analysisWork;
 
 // Allocates the working buffers, then builds every twiddle table. Called once at start-up. A buffer that
 // cannot be had ends the program with status -51 and no message; a table that cannot be had prints
 // "\nUnable to allocate COMPLEXI W array\n" (or "... COMPLEX W128 array\n") and ends it with status -51.
 void initAnalysis();
 
-// Frees complexWork, dspBufferA and dspBufferB and sets them to nullptr; the tables stay to the end.
+// Frees the working buffers and sets them to nullptr; the tables stay to the end.
 void releaseAnalysis();
 
 // In-place forward DFT without scaling, X[k] = sum x[n] e^(-2 pi i kn/N), N = 2^log2n, log2n 5..10.

@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "analysis/fft.h"
-#include "core/state.h"
+#include "state/state.h"
 
-float spectrumValues[SPECTRUM_VALUES_LENGTH];
-float averageSums[SPECTRUM_BINS];
+SpectrumData spectrumData;
 
 namespace {
 
@@ -18,7 +17,7 @@ constexpr double POWER_NORMALISATION = double(FRAME_LENGTH) * FRAME_LENGTH;
 
 static_assert(int32_t(1) << FRAME_LOG2 == FRAME_LENGTH);
 
-// Adds the power of one windowed frame to the block's accumulator in spectrumValues[0..127].
+// Adds the power of one windowed frame to the block's accumulator in spectrumData.values[0..127].
 void accumulateFrame(const uint8_t* frame, COMPLEX* work) {
     for (int16_t i = 0; i < FRAME_LENGTH; i++) {
         work[i].re = static_cast<float>((frame[i] - 128) + SAMPLE_BIAS);
@@ -29,7 +28,7 @@ void accumulateFrame(const uint8_t* frame, COMPLEX* work) {
     for (int16_t j = 0; j < SPECTRUM_BINS; j++) {
         double re = work[j].re;
         double im = work[j].im;
-        spectrumValues[j] = static_cast<float>(spectrumValues[j] + (re * re + im * im) / POWER_NORMALISATION);
+        spectrumData.values[j] = static_cast<float>(spectrumData.values[j] + (re * re + im * im) / POWER_NORMALISATION);
     }
 }
 
@@ -40,26 +39,26 @@ float toDecibels(float power) {
 }
 
 void clearAverageSums() {
-    for (float& sum : averageSums) sum = 0.0f;
+    for (float& sum : spectrumData.averageSums) sum = 0.0f;
 }
 
 }  // namespace
 
 void computeSpectrum() {
     int16_t blocks = static_cast<int16_t>(state.sweepLength / BLOCK_LENGTH);
-    COMPLEX* work = static_cast<COMPLEX*>(complexWork);
+    COMPLEX* work = static_cast<COMPLEX*>(analysisWork.complexWork);
     for (int16_t b = 0; b < blocks; b++) {
         const uint8_t* block = state.sampleBufferPtr + int32_t(b) * BLOCK_LENGTH;
-        for (int16_t j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = 0.0f;
+        for (int16_t j = 0; j < SPECTRUM_BINS; j++) spectrumData.values[j] = 0.0f;
         for (int16_t f = 0; f < FRAMES_PER_BLOCK; f++) accumulateFrame(block + f * FRAME_STEP, work);
         if (state.averagingOn == 1 && state.averageCount < MAX_AVERAGE_COUNT) state.averageCount++;
         for (int16_t j = 0; j < SPECTRUM_BINS; j++) {
-            float p = spectrumValues[j] / FRAMES_PER_BLOCK;
+            float p = spectrumData.values[j] / FRAMES_PER_BLOCK;
             if (state.averagingOn == 1) {
-                averageSums[j] = averageSums[j] + p;
-                p = averageSums[j] / state.averageCount;
+                spectrumData.averageSums[j] = spectrumData.averageSums[j] + p;
+                p = spectrumData.averageSums[j] / state.averageCount;
             }
-            spectrumValues[j] = toDecibels(p);
+            spectrumData.values[j] = toDecibels(p);
         }
     }
 }

@@ -15,22 +15,26 @@ constexpr int16_t MAX_AVERAGE_COUNT = 32000;    // averageCount stops growing he
 
 static_assert(BLOCK_LENGTH == 452, "a block is two frames, the second 196 samples after the first");
 
-// Entries 0..127: level of bin j (j x fs / 256 Hz) in dB, 10 log10 of the power in squared sample counts
-// over 256^2, after computeSpectrum or a loaded spectrum record. Entries 128..255 carry no result.
-extern float spectrumValues[SPECTRUM_VALUES_LENGTH];
+// The spectrum of the last sweep and the sums it is averaged from.
+struct SpectrumData {
+    // Entries 0..127: level of bin j (j x fs / 256 Hz) in dB, 10 log10 of the power in squared sample counts
+    // over 256^2, after computeSpectrum or a loaded spectrum record. Entries 128..255 carry no result.
+    float values[SPECTRUM_VALUES_LENGTH] = {};
+    // Running sums of the block powers per bin while averaging is on (averageCount of them).
+    float averageSums[SPECTRUM_BINS] = {};
+};
 
-// Running sums of the block powers per bin while averaging is on (averageCount of them).
-extern float averageSums[SPECTRUM_BINS];
+extern SpectrumData spectrumData;
 
-// Turns the first (sweepLength div 452) blocks of SampleBuffer into spectrumValues[0..127]; the last block's
+// Turns the first (sweepLength div 452) blocks of SampleBuffer into spectrumData.values[0..127]; the last block's
 // spectrum is left, or with averagingOn the mean of all blocks since the average was started. A sweep shorter
 // than one block changes nothing. Needs initAnalysis.
 void computeSpectrum();
 
-// averagingOn = 1, averageCount = 0, averageSums all 0.
+// averagingOn = 1, averageCount = 0, spectrumData.averageSums all 0.
 void startAverage();
 
-// Only while averaging is on: averageCount = 0 and averageSums all 0.
+// Only while averaging is on: averageCount = 0 and spectrumData.averageSums all 0.
 void restartAverage();
 
 // averagingOn = 0; the sums and the count are kept.

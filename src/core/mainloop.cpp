@@ -11,7 +11,7 @@
 #include "core/keys.h"
 #include "core/runstats.h"
 #include "core/sourcestatus.h"
-#include "core/state.h"
+#include "core/sweep.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
@@ -20,17 +20,14 @@
 #include "display/spectrumdisplay.h"
 #include "display/trace.h"
 #include "files/logwriter.h"
-#include "files/timestamp.h"
+#include "display/timestamp.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
+#include "state/state.h"
 
-int16_t running = 1;
-int16_t spectrumTogglePending = 0;
+MainLoop mainLoop;
 
 namespace {
-
-uint8_t* sampleWindow() {
-    return state.sampleBufferPtr + state.windowStart;
-}
 
 void redrawWholeTrace(uint16_t count) {
     eraseTrace(500, 0);
@@ -49,12 +46,12 @@ void enterSignalView() {
     state.sweepLength = static_cast<uint16_t>(state.signalSweepLength);
     deviceSetSweepLength(state.sweepLength);
     stopAverage();
-    drawScreenFrame(1);
+    drawScreenFrame(DRAW_GRATICULE_AND_STYLES);
 }
 
 void toggleView() {
-    state.redrawFlags |= 4;
-    spectrumTogglePending = 0;
+    state.redrawFlags |= REDRAW_VIEW;
+    mainLoop.spectrumTogglePending = 0;
     state.spectrumMode = state.spectrumMode ? 0 : 1;
 }
 
@@ -67,7 +64,7 @@ void setUpSweep() {
     if (state.sweepLength != static_cast<uint16_t>(state.pendingSweepLength)) {
         if (!state.spectrumMode) {
             drawGraticule();
-            state.redrawFlags |= 8;
+            state.redrawFlags |= REDRAW_TRACE_ERASED;
         }
         state.sweepLength = static_cast<uint16_t>(state.pendingSweepLength);
         deviceSetSweepLength(state.sweepLength);
@@ -77,16 +74,16 @@ void setUpSweep() {
         eraseTrace(500, 0);
         resetCounters();
     }
-    showStatus(state.triggerMode != 0 ? STATUS_WAIT_TRIG : STATUS_SWEEP);
+    showStatus(state.triggerMode != TRIGGER_OFF ? STATUS_WAIT_TRIG : STATUS_SWEEP);
     deviceRestartSweep(state.triggerDelay);
 }
 
 void readFastSweep() {
     timerStart();
     uint16_t n = deviceRead(state.sampleBufferPtr, state.sweepLength);
-    // A real source lost during the read delivers nothing: the trace stays as it is, and the next passes try
-    // again once the device says it is back.
-    if (n == 0) return;
+    // A run that was asked to end while the read waited for its trigger goes no further with the sweep; a real
+    // source lost during the read delivers nothing, and the trace stays as it is until the device is back.
+    if (runEnding() || n == 0) return;
     state.samplesThisCall = n;
     if (state.spectrumMode) {
         computeAndDrawSpectrum();
@@ -95,7 +92,7 @@ void readFastSweep() {
     } else {
         // Measurements see the samples as acquired, before any interpolation stretches the window.
         if (!state.measurementsOff) measureSweep();
-        if (state.dspMode >= 1 && state.dspMode <= 4) {
+        if (state.dspMode >= DSP_X2 && state.dspMode <= DSP_X16) {
             holdSweepTail(sampleWindow(), state.samplesThisCall - state.windowStart, state.dspMode);
             applyDspMode(sampleWindow(), state.dspMode);
         }
@@ -106,12 +103,13 @@ void readFastSweep() {
             showMeasurements();
         }
     }
-    state.acqState = 1;
+    state.acqState = ACQ_COMPLETE;
     updateTimeStamp();
 }
 
 void readSlowSweep() {
     uint16_t n = deviceRead(state.sampleBufferPtr + state.samplesSoFar, state.sweepLength - state.samplesSoFar);
+    if (runEnding()) return;
     state.samplesThisCall = n;
     state.samplesToPlot = static_cast<int16_t>(n);
     int32_t end = state.samplesSoFar + n;
@@ -126,7 +124,7 @@ void readSlowSweep() {
     state.samplesSoFar += state.samplesToPlot;
     if (state.samplesSoFar < state.sweepLength) return;
 
-    state.acqState = 1;
+    state.acqState = ACQ_COMPLETE;
     timerStart();  // the hold counts from the end of a slow sweep
     if (!state.measurementsOff) {
         showStatus(STATUS_CALC);
@@ -141,11 +139,11 @@ void readSlowSweep() {
 }
 
 void endHold() {
-    state.acqState = 2;
+    state.acqState = ACQ_MAY_RESTART;
     state.settingsChanged = 1;
     state.singleStepPending = 0;
     if (state.holdFlags != 0) showStatus(STATUS_PAUSE);
-    if (spectrumTogglePending) {
+    if (mainLoop.spectrumTogglePending) {
         toggleView();
         if (state.spectrumMode)
             state.pendingSweepLength = state.spectrumSweepLength;
@@ -162,7 +160,7 @@ void runPausedBranch() {
         state.pendingLogRequests = 0;
     }
     // The spectrum needs a sweep of its own length; a shorter frozen sweep keeps the toggle pending.
-    if (spectrumTogglePending && state.sweepLength >= static_cast<uint16_t>(state.spectrumSweepLength)) {
+    if (mainLoop.spectrumTogglePending && state.sweepLength >= static_cast<uint16_t>(state.spectrumSweepLength)) {
         toggleView();
         serviceRedrawFlags();
         if (state.spectrumMode) {
@@ -176,39 +174,46 @@ void runPausedBranch() {
 }
 
 void runAcquisitionPart() {
-    if (state.acqState < 0) showStatus(STATUS_HOLD);
-    if (state.acqState == 2 && state.holdFlags != state.singleStepPending) {
+    if (state.acqState < ACQ_ACQUIRING) showStatus(STATUS_HOLD);
+    if (state.acqState == ACQ_MAY_RESTART && state.holdFlags != state.singleStepPending) {
         runPausedBranch();
         return;
     }
     if (state.settingsChanged) setUpSweep();
-    if (state.acqState >= 0) state.acqState = deviceStatus();
-    if (state.acqState == 0) showStatus(STATUS_SWEEP);
-    if (state.acqState == 0) {
+    if (state.acqState >= ACQ_ACQUIRING) state.acqState = deviceStatus();
+    if (state.acqState == ACQ_ACQUIRING) showStatus(STATUS_SWEEP);
+    if (state.acqState == ACQ_ACQUIRING) {
         if (isFastTimeScale())
             readFastSweep();
         else
             readSlowSweep();
     }
-    if (state.acqState == 1) {
-        completedSweeps++;
+    if (state.acqState == ACQ_COMPLETE) {
+        runStats.completedSweeps++;
         if (state.loggingOn && !state.spectrumMode) noteLogResult(writeSignalRecord());
-        state.acqState = -1;
+        state.acqState = ACQ_HOLDING;
     }
     uint16_t elapsed = timerElapsedMs();
-    if (state.acqState == -1 && elapsed > state.holdTimeMs) endHold();
+    if (state.acqState == ACQ_HOLDING && elapsed > state.holdTimeMs) endHold();
 }
 
 }  // namespace
 
 void runLoopPass() {
     updateSourceNotice();
-    if ((state.holdFlags & 128) == 0 && state.viewMode == 0) runAcquisitionPart();
+    if ((state.holdFlags & HOLD_NO_DEVICE) == 0 && state.viewMode == 0) runAcquisitionPart();
     while (keyWaiting()) handleKey(readKey());
 }
 
 void runMainLoop() {
-    running = 1;
-    spectrumTogglePending = 0;
-    while (running) runLoopPass();
+    mainLoop = MainLoop{};
+    while (mainLoop.running && !runEnding()) runLoopPass();
+}
+
+void requestQuit() {
+    mainLoop.running = 0;
+}
+
+void requestViewToggle() {
+    mainLoop.spectrumTogglePending = 1;
 }

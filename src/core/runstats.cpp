@@ -10,17 +10,14 @@
 #include "platform/process.h"
 #include "platform/stdstreams.h"
 
-uint32_t completedSweeps = 0;
-
-static double startWall = 0.0;
-static double startCpu = 0.0;
+RunStats runStats;
 
 static void reportRunStats() {
-    double seconds = wallSeconds() - startWall;
-    double rate = seconds > 0.0 ? completedSweeps / seconds : 0.0;
+    double seconds = wallSeconds() - runStats.startWall;
+    double rate = seconds > 0.0 ? runStats.completedSweeps / seconds : 0.0;
     char line[160];
-    int length = std::snprintf(line, sizeof line, "sweeps=%u seconds=%.2f rate=%.1f cpu=%.2f", completedSweeps,
-                               seconds, rate, processCpuSeconds() - startCpu);
+    int length = std::snprintf(line, sizeof line, "sweeps=%u seconds=%.2f rate=%.1f cpu=%.2f", runStats.completedSweeps,
+                               seconds, rate, processCpuSeconds() - runStats.startCpu);
     // A real source also tells the frames it needed and lost because the program fell behind.
     if (sourceIsReal())
         std::snprintf(line + length, sizeof line - length, " dropped=%llu\n",
@@ -31,9 +28,10 @@ static void reportRunStats() {
 }
 
 void startRunStats() {
-    completedSweeps = 0;
-    startWall = wallSeconds();
-    startCpu = processCpuSeconds();
-    // Reported at exit, so a run that ends by its script running out reports as well as one ended by the quit key.
+    runStats.completedSweeps = 0;
+    runStats.startWall = wallSeconds();
+    runStats.startCpu = processCpuSeconds();
+    // Reported at exit, so that a run ended by a fatal failure after this reports as well as one that ends through
+    // the main loop and the shutdown.
     if (platformOptions.stats) registerExitHandler(reportRunStats);
 }

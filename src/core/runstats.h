@@ -3,7 +3,14 @@
 
 #include <cstdint>
 
-extern uint32_t completedSweeps;   // sweeps finished since the main loop started
+// What the run has done since the main loop started.
+struct RunStats {
+    uint32_t completedSweeps = 0;   // sweeps finished
+    double startWall = 0.0;         // wall seconds at the start
+    double startCpu = 0.0;          // processor seconds at the start
+};
+
+extern RunStats runStats;
 
 // Notes the start of the main loop's run; with --stats, "sweeps=N seconds=S rate=R cpu=C" goes to standard
 // error when the program exits, followed by " dropped=N" with a real source.

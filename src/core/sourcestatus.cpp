@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "acquisition/source.h"
-#include "core/state.h"
+#include "state/state.h"
 #include "display/sourcenotice.h"
 #include "platform/clock.h"
 #include "platform/presenter.h"
@@ -19,10 +19,9 @@ constexpr const char* INTERPOLATED_NOTICE = "interpolated";
 constexpr const char* SIMULATOR_KEYS = "056789";
 constexpr uint64_t SIMULATOR_KEY_NOTICE_MS = 2000;           // how long the note of such a key stays
 
-bool simulatorKeyNoted = false;
-uint64_t simulatorKeyMs = 0;
-
 }  // namespace
+
+SourceStatus sourceStatus;
 
 void showWindowTitle(const char* model) {
     if (!sourceIsReal()) {
@@ -36,17 +35,18 @@ void showWindowTitle(const char* model) {
 
 void updateSourceNotice() {
     if (!sourceIsReal()) return;
-    if (simulatorKeyNoted && programTimeMs() - simulatorKeyMs >= SIMULATOR_KEY_NOTICE_MS) simulatorKeyNoted = false;
+    if (sourceStatus.simulatorKeyNoted && programTimeMs() - sourceStatus.simulatorKeyMs >= SIMULATOR_KEY_NOTICE_MS)
+        sourceStatus.simulatorKeyNoted = false;
     const char* text = "";
     if (state.viewMode == 1) text = "";   // a logged record is shown, not the source
     else if (sourceLost()) text = SOURCE_LOST_NOTICE;
-    else if (simulatorKeyNoted) text = SIMULATOR_KEY_NOTICE;
+    else if (sourceStatus.simulatorKeyNoted) text = SIMULATOR_KEY_NOTICE;
     else if (sourceInterpolates()) text = INTERPOLATED_NOTICE;
     showSourceNotice(text);
 }
 
 void noteSimulatorKey(int key) {
     if (!sourceIsReal() || key == 0 || std::strchr(SIMULATOR_KEYS, key) == nullptr) return;
-    simulatorKeyNoted = true;
-    simulatorKeyMs = programTimeMs();
+    sourceStatus.simulatorKeyNoted = true;
+    sourceStatus.simulatorKeyMs = programTimeMs();
 }

@@ -2,6 +2,16 @@
 // notice of a lost source, of an interpolated trace, or of a key that only the simulator knows.
 #pragma once
 
+#include <cstdint>
+
+// The brief note of a simulator key.
+struct SourceStatus {
+    bool simulatorKeyNoted = false;   // a simulator key was pressed with a real source
+    uint64_t simulatorKeyMs = 0;      // program time of the press
+};
+
+extern SourceStatus sourceStatus;
+
 // Puts the window's title for the model: "VANTIKO Ip" alone with the simulator, "VANTIKO Ip - audio 48000 Hz"
 // with a real source.
 void showWindowTitle(const char* model);

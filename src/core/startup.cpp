@@ -12,7 +12,6 @@
 #include "core/runstats.h"
 #include "core/sourcestatus.h"
 #include "core/usage.h"
-#include "core/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
@@ -22,7 +21,6 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/setupmenu.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/heap.h"
@@ -31,6 +29,9 @@
 #include "platform/presenter.h"
 #include "platform/process.h"
 #include "platform/stdstreams.h"
+#include "state/state.h"
+#include "ui/configload.h"
+#include "ui/setupmenu.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ int16_t optionNumber(const char* text) {
 }
 
 bool devicePresent() {
-    return (state.holdFlags & 128) == 0;
+    return (state.holdFlags & HOLD_NO_DEVICE) == 0;
 }
 
 }  // namespace
@@ -64,14 +65,14 @@ bool devicePresent() {
 void chooseModel() {
     int key = readKeyEcho();
     if (key == '0') {
-        state.modelVariant = 0;
+        state.modelVariant = MODEL_I;
         size_t len = std::strlen(state.title);
         state.title[len - 2] = 'I';
         state.title[len - 1] = ' ';
     } else if (key == '1') {
-        state.modelVariant = 1;
+        state.modelVariant = MODEL_IP;
     }
-    showWindowTitle(state.modelVariant == 1 ? "VANTIKO Ip" : "VANTIKO I");
+    showWindowTitle(state.modelVariant == MODEL_IP ? "VANTIKO Ip" : "VANTIKO I");
 }
 
 namespace {
@@ -136,7 +137,7 @@ void setUpInstrument(const StartupOptions& opts) {
         consolePrint("\n");
         consolePrintf("VANTIKO Driver not present at interrupt 0x%x \n", static_cast<unsigned>(state.deviceInterrupt));
         consolePrint("Program can only be used for Viewing existing Log files\n");
-        state.holdFlags = 128;
+        state.holdFlags = HOLD_NO_DEVICE;
     }
     if (devicePresent()) deviceApplyLimits();
     if (opts.bufferSize != 0) state.bufferSize = opts.bufferSize;
@@ -158,7 +159,7 @@ void setUpInstrument(const StartupOptions& opts) {
     initSetupMenu();
     setupParameterPanel();
 
-    state.dspMode = 0;
+    state.dspMode = SWEEP_X1;
     showTimePerDiv(state.timeScale);
     showVoltsPerDiv(state.voltScale);
 
@@ -227,9 +228,12 @@ int runInstrument(int argc, char** argv) {
     for (const char* text : INTRODUCTION) consolePrint(text);
     chooseModel();
 
-    setUpInstrument(opts);
-    startRunStats();
-    runMainLoop();
+    // A run asked to end at the model prompt (its keys used up, its window closed) goes no further than this.
+    if (!runEnding()) {
+        setUpInstrument(opts);
+        startRunStats();
+        runMainLoop();
+    }
 
     shutDownInstrument();
     exitProgram(0);

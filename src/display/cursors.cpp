@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "display/screen.h"
 #include "display/spectrumdisplay.h"
@@ -16,11 +17,13 @@
 // Tables and fields
 // ---------------------------------------------------------------------------------------------
 
-constexpr uint32_t sampleIntervalNs[TIME_SCALE_COUNT] = {
+constexpr uint32_t sampleIntervalNs[] = {
     2000000000, 1000000000, 400000000, 200000000, 100000000, 40000000, 20000000,  // 100 s .. 1 s per div
     10000000, 4000000, 2000000, 1000000, 400000, 200000, 100000,                  // 500 ms .. 5 ms
     40000, 20000, 10000, 5000, 4000,                                              // 2 ms .. 200 us
 };
+
+static_assert(std::size(sampleIntervalNs) == TIME_SCALE_COUNT, "a sample interval for every time scale");
 
 static constexpr bool sampleIntervalsMatchTimeScales() {
     for (int i = 0; i < TIME_SCALE_COUNT; i++)
@@ -29,32 +32,15 @@ static constexpr bool sampleIntervalsMatchTimeScales() {
 }
 static_assert(sampleIntervalsMatchTimeScales(), "a sample is one fiftieth of a division");
 
-// Geometry is filled in by initCursorGeometry; only the position is data.
-CursorLine cursorLines[CURSOR_LINE_COUNT] = {
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = SOLID_LINE, .vertical = 0},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = SOLID_LINE, .vertical = 1},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = DASHED_LINE, .vertical = 0},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = DASHED_LINE, .vertical = 1},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = SOLID_LINE, .vertical = 0},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = SOLID_LINE, .vertical = 1},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = DASHED_LINE, .vertical = 0},
-    {.pos = -1, .from = 0, .to = 0, .minPos = 0, .maxPos = 0, .lineStyle = DASHED_LINE, .vertical = 1},
-};
-
-int16_t cursorVolts1 = 0, cursorVolts2 = 0;
-int32_t cursorTime1 = 0, cursorTime2 = 0;
-int16_t cursorDb1 = 0, cursorDb2 = 0;
-int32_t cursorHz1 = 0, cursorHz2 = 0;
-char cursorText[CURSOR_TEXT_COUNT][CURSOR_TEXT_SIZE];
-int16_t cursorHighlighted = 0;
+CursorState cursors;
 
 constexpr int SIGNAL_LABEL_COUNT = 8;
 constexpr int SPECTRUM_LABEL_COUNT = 5;
 constexpr int SIGNAL_VALUE_COUNT = 7;
 constexpr int SPECTRUM_VALUE_COUNT = 4;
 constexpr int16_t VOLTS_HIDDEN = 31999;     // shown as 31.999 for a hidden voltage line
-constexpr int16_t FIRST_CURSOR_ITEM = 6;
-constexpr int16_t LAST_CURSOR_ITEM = 9;
+constexpr int16_t FIRST_CURSOR_ITEM = ITEM_CURSOR_VOLTS1;
+constexpr int16_t LAST_CURSOR_ITEM = ITEM_CURSOR_TIME2;
 
 // A field at its cell; colours and style are filled in when the panel is set up.
 static constexpr TextField field(int16_t col, int16_t row, const char* text) {
@@ -88,12 +74,12 @@ static TextField values[SIGNAL_VALUE_COUNT] = {
 };
 
 static bool cursorsPresent() {
-    return state.modelVariant == 1;
+    return state.modelVariant == MODEL_IP;
 }
 
 // First of the four lines the current view shows.
 static int firstViewLine() {
-    return state.spectrumMode == 1 ? 4 : 0;
+    return state.spectrumMode == 1 ? FIRST_SPECTRUM_LINE : 0;
 }
 
 static TextField* viewLabels() {
@@ -109,14 +95,14 @@ static bool isCursorItem(int16_t item) {
 }
 
 static void prepareField(TextField& field) {
-    field.color = panelTextColor;
-    field.bgColor = backgroundColor;
+    field.color = screen.panelTextColor;
+    field.bgColor = screen.backgroundColor;
     field.highlighted = 0;
-    field.style = static_cast<uint8_t>(panelTextStyle);
+    field.style = static_cast<uint8_t>(screen.panelTextStyle);
 }
 
 static void selectPanel() {
-    selectTextStyle(panelTextColor, panelTextStyle);
+    selectTextStyle(screen.panelTextColor, screen.panelTextStyle);
     selectViewport(CursorPanel);
 }
 
@@ -130,7 +116,7 @@ void drawCursorLine(const CursorLine* line) {
     int savedColor = getColor();
     selectViewport(TraceArea);
     setWriteMode(XOR_PUT);
-    setColor(traceColor);
+    setColor(screen.traceColor);
     setLineStyle(line->lineStyle, 1, NORM_WIDTH);
     if (line->vertical == 1)
         drawLine(line->pos, line->from, line->pos, line->to);
@@ -142,19 +128,19 @@ void drawCursorLine(const CursorLine* line) {
 
 void drawAllCursors() {
     if (!cursorsPresent()) return;
-    for (int i = 0; i < 4; i++) drawCursorLine(&cursorLines[firstViewLine() + i]);
+    for (int i = 0; i < LINES_PER_VIEW; i++) drawCursorLine(&cursors.lines[firstViewLine() + i]);
 }
 
 void initCursorGeometry() {
     if (!cursorsPresent()) return;
-    const Viewport& area = viewports[TraceArea];
+    const Viewport& area = regions.viewports[TraceArea];
     int16_t h = static_cast<int16_t>(area.bottom - area.top);
     int16_t w = static_cast<int16_t>(area.right - area.left);
     for (int pair = 0; pair < 2; pair++) {
-        CursorLine& volts = cursorLines[2 * pair];
-        CursorLine& time = cursorLines[2 * pair + 1];
-        CursorLine& db = cursorLines[4 + 2 * pair];
-        CursorLine& hz = cursorLines[4 + 2 * pair + 1];
+        CursorLine& volts = cursors.lines[2 * pair];
+        CursorLine& time = cursors.lines[2 * pair + 1];
+        CursorLine& db = cursors.lines[FIRST_SPECTRUM_LINE + 2 * pair];
+        CursorLine& hz = cursors.lines[FIRST_SPECTRUM_LINE + 2 * pair + 1];
         volts.from = 0, volts.to = w, volts.minPos = 0, volts.maxPos = h;
         time.from = 0, time.to = h, time.minPos = 0, time.maxPos = w;
         // The spectrum plot starts right of its decibel labels and ends above its frequency labels.
@@ -169,7 +155,7 @@ void initCursorGeometry() {
 
 void setupCursorPanel() {
     if (!cursorsPresent()) return;
-    int16_t savedStyle = currentTextStyle;
+    int16_t savedStyle = regions.currentTextStyle;
     selectPanel();
     setupTextGrid(CursorPanel);
     for (TextField& field : signalLabels) prepareField(field);
@@ -177,19 +163,19 @@ void setupCursorPanel() {
     for (TextField& field : legends) prepareField(field);
     for (int i = 0; i < SIGNAL_VALUE_COUNT; i++) {
         prepareField(values[i]);
-        values[i].text = cursorText[i];
+        values[i].text = cursors.text[i];
     }
     initCursorGeometry();
     redrawCursorPanel();
-    selectTextStyle(traceColor, savedStyle);
+    selectTextStyle(screen.traceColor, savedStyle);
 }
 
 void redrawCursorPanel() {
     if (!cursorsPresent()) return;
-    int16_t savedStyle = currentTextStyle;
+    int16_t savedStyle = regions.currentTextStyle;
     selectPanel();
     clearViewport();
-    cursorHighlighted = 0;
+    cursors.highlighted = 0;
     TextField* labels = viewLabels();
     for (int i = 0; i < viewLabelCount(); i++) {
         // A label left inverted when the view changed gets its normal colours back on the way.
@@ -201,26 +187,26 @@ void redrawCursorPanel() {
     // The lines now stand on the cleared area: a pending "trace area erased" is served, and drawing them once
     // more would wipe them.
     drawAllCursors();
-    state.redrawFlags = static_cast<int16_t>(state.redrawFlags & ~8);
+    state.redrawFlags = static_cast<int16_t>(state.redrawFlags & ~REDRAW_TRACE_ERASED);
     for (TextField& legend : legends) drawTextField(CursorPanel, legend);
     highlightCursorItem(state.selectedItem);
     computeCursorReadouts();
-    selectTextStyle(traceColor, savedStyle);
+    selectTextStyle(screen.traceColor, savedStyle);
 }
 
 void highlightCursorItem(int16_t item) {
     if (!cursorsPresent()) return;
-    int16_t savedStyle = currentTextStyle;
+    int16_t savedStyle = regions.currentTextStyle;
     selectPanel();
     TextField* labels = viewLabels();
-    if (cursorHighlighted != 0) clearHighlight(CursorPanel, labels[cursorHighlighted - 5]);
+    if (cursors.highlighted != 0) clearHighlight(CursorPanel, labels[cursors.highlighted - 5]);
     if (isCursorItem(item)) {
-        toggleHighlight(CursorPanel, labels[item - 5]);
-        cursorHighlighted = item;
+        toggleHighlight(CursorPanel, labels[item - FIRST_CURSOR_ITEM + 1]);
+        cursors.highlighted = item;
     } else {
-        cursorHighlighted = 0;
+        cursors.highlighted = 0;
     }
-    selectTextStyle(traceColor, savedStyle);
+    selectTextStyle(screen.traceColor, savedStyle);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,7 +215,7 @@ void highlightCursorItem(int16_t item) {
 
 void adjustCursor(int16_t item, int16_t keyStep) {
     if (!cursorsPresent() || !isCursorItem(item)) return;
-    CursorLine& line = cursorLines[item - FIRST_CURSOR_ITEM + firstViewLine()];
+    CursorLine& line = cursors.lines[item - FIRST_CURSOR_ITEM + firstViewLine()];
     // Right and PgDn move a vertical line right and a horizontal line up.
     int step = line.vertical == 1 ? -keyStep : keyStep;
     bool shown = line.pos >= line.minPos;
@@ -269,8 +255,9 @@ static int32_t lineTime(const CursorLine& line) {
 // Hundredths of a dB below the top of the spectrum plot.
 static int16_t lineDb(const CursorLine& line) {
     if (line.pos < 0) return 0;
-    int16_t product = static_cast<int16_t>(scaleUpperDb * line.pos);
-    uint32_t db = static_cast<uint32_t>(static_cast<int32_t>(product)) * 100u / static_cast<uint32_t>(plotHeight);
+    int16_t product = static_cast<int16_t>(spectrumPlot.scaleUpperDb * line.pos);
+    uint32_t db =
+        static_cast<uint32_t>(static_cast<int32_t>(product)) * 100u / static_cast<uint32_t>(spectrumPlot.plotHeight);
     return static_cast<int16_t>(db);
 }
 
@@ -288,7 +275,7 @@ static void setCursorText(int index, const char* format, ...) __attribute__((for
 static void setCursorText(int index, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(cursorText[index], CURSOR_TEXT_SIZE, format, args);
+    std::vsnprintf(cursors.text[index], CURSOR_TEXT_SIZE, format, args);
     va_end(args);
 }
 
@@ -305,26 +292,26 @@ static void setTimeText(int index, int32_t time) {
 }
 
 static void computeSignalReadouts() {
-    const CursorLine* lines = cursorLines;
+    const CursorLine* lines = cursors.lines;
     int32_t traceRows = lines[0].maxPos - lines[0].minPos;
-    cursorVolts1 = lineVolts(lines[0], traceRows);
-    cursorVolts2 = lineVolts(lines[2], traceRows);
-    cursorTime1 = lineTime(lines[1]);
-    cursorTime2 = lineTime(lines[3]);
+    cursors.volts1 = lineVolts(lines[0], traceRows);
+    cursors.volts2 = lineVolts(lines[2], traceRows);
+    cursors.time1 = lineTime(lines[1]);
+    cursors.time2 = lineTime(lines[3]);
     // A line on row or column 0 counts as absent for the differences.
     int32_t deltaV = 0;
-    if (lines[0].pos > 0 && lines[2].pos > 0) deltaV = static_cast<int32_t>(cursorVolts1) - cursorVolts2;
+    if (lines[0].pos > 0 && lines[2].pos > 0) deltaV = static_cast<int32_t>(cursors.volts1) - cursors.volts2;
     int32_t deltaT = 0;
-    if (lines[1].pos > 0 && lines[3].pos > 0) deltaT = std::abs(cursorTime1 - cursorTime2);
+    if (lines[1].pos > 0 && lines[3].pos > 0) deltaT = std::abs(cursors.time1 - cursors.time2);
     // Volts per second in thousandths. The product needs more than 32 bits for a large difference, and the
     // text holds at most 999999.999.
     int64_t slope = 0;
     if (deltaV != 0 && deltaT != 0) slope = static_cast<int64_t>(std::abs(deltaV)) * 100000 / deltaT;
     if (slope > 999999999) slope = 999999999;
-    setVoltsText(0, cursorVolts1);
-    setTimeText(1, cursorTime1);
-    setVoltsText(2, cursorVolts2);
-    setTimeText(3, cursorTime2);
+    setVoltsText(0, cursors.volts1);
+    setTimeText(1, cursors.time1);
+    setVoltsText(2, cursors.volts2);
+    setTimeText(3, cursors.time2);
     setVoltsText(4, deltaV);
     setTimeText(5, deltaT);
     // The slope is a magnitude: its sign place stays blank.
@@ -332,15 +319,15 @@ static void computeSignalReadouts() {
 }
 
 static void computeSpectrumReadouts() {
-    const CursorLine* lines = cursorLines + 4;
-    cursorDb1 = lineDb(lines[0]);
-    cursorDb2 = lineDb(lines[2]);
-    cursorHz1 = lineHz(lines[1]);
-    cursorHz2 = lineHz(lines[3]);
-    setCursorText(0, "%3d.%2.2d", cursorDb1 / 100, cursorDb1 % 100);
-    setCursorText(1, "%5ld.%2.2ld", static_cast<long>(cursorHz1 / 100), static_cast<long>(cursorHz1 % 100));
-    setCursorText(2, "%3d.%2.2d", cursorDb2 / 100, cursorDb2 % 100);
-    setCursorText(3, "%5ld.%2.2ld", static_cast<long>(cursorHz2 / 100), static_cast<long>(cursorHz2 % 100));
+    const CursorLine* lines = cursors.lines + FIRST_SPECTRUM_LINE;
+    cursors.db1 = lineDb(lines[0]);
+    cursors.db2 = lineDb(lines[2]);
+    cursors.hz1 = lineHz(lines[1]);
+    cursors.hz2 = lineHz(lines[3]);
+    setCursorText(0, "%3d.%2.2d", cursors.db1 / 100, cursors.db1 % 100);
+    setCursorText(1, "%5ld.%2.2ld", static_cast<long>(cursors.hz1 / 100), static_cast<long>(cursors.hz1 % 100));
+    setCursorText(2, "%3d.%2.2d", cursors.db2 / 100, cursors.db2 % 100);
+    setCursorText(3, "%5ld.%2.2ld", static_cast<long>(cursors.hz2 / 100), static_cast<long>(cursors.hz2 % 100));
 }
 
 void computeCursorReadouts() {
@@ -352,10 +339,10 @@ void computeCursorReadouts() {
     } else {
         computeSignalReadouts();
     }
-    int16_t savedStyle = currentTextStyle;
+    int16_t savedStyle = regions.currentTextStyle;
     selectPanel();
     for (int i = 0; i < count; i++) drawTextField(CursorPanel, values[i]);
-    selectTextStyle(traceColor, savedStyle);
+    selectTextStyle(screen.traceColor, savedStyle);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,13 +351,13 @@ void computeCursorReadouts() {
 
 void serviceRedrawFlags() {
     if (!cursorsPresent()) return;
-    if (state.redrawFlags & 4) {
+    if (state.redrawFlags & REDRAW_VIEW) {
         redrawCursorPanel();
         state.redrawFlags = 0;
         return;
     }
     // A cleared trace area has lost its lines; every other flag asks only for new readouts.
-    if (state.redrawFlags & 8) drawAllCursors();
+    if (state.redrawFlags & REDRAW_TRACE_ERASED) drawAllCursors();
     computeCursorReadouts();
     state.redrawFlags = 0;
 }

@@ -7,18 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
 namespace {
-
-constexpr uint8_t MEASUREMENT_STYLE = 1;
-
-// Colours are filled in when the readout band is set up.
-constexpr TextField field(int16_t col, int16_t row, const char* text) {
-    return {col, row, 0, text, 0, 0, 0, MEASUREMENT_STYLE};
-}
 
 // One row of the display: what it shows, how, and at what resolution a change counts.
 struct MeasurementRow {
@@ -60,42 +53,29 @@ int32_t changeKey(float scaled) {
 
 }  // namespace
 
-char measurementText[MEASUREMENT_FIELD_COUNT][MEASUREMENT_TEXT_SIZE];
-
-TextField measurementLabels[MEASUREMENT_FIELD_COUNT] = {
-    field(0, 0, "Vrms"), field(12, 0, "Vpp"), field(0, 1, "Vpeak"), field(0, 2, "Vmin"),
-    field(0, 3, "Vdc"),  field(0, 4, "F(Hz)"), field(0, 5, "P(ms)"),
-};
-
-TextField measurementValues[MEASUREMENT_FIELD_COUNT] = {
-    field(5, 0, measurementText[0]), field(15, 0, measurementText[1]), field(5, 1, measurementText[2]),
-    field(5, 2, measurementText[3]), field(5, 3, measurementText[4]),  field(5, 4, measurementText[5]),
-    field(5, 5, measurementText[6]),
-};
-
-int32_t lastShownKey[MEASUREMENT_FIELD_COUNT];
+MeasurementFields measurementFields;
 
 void setMeasurementValue(int16_t index, const char* text) {
     assert(index >= 0 && index < MEASUREMENT_FIELD_COUNT);
-    std::snprintf(measurementText[index], MEASUREMENT_TEXT_SIZE, "%.*s", MEASUREMENT_TEXT_SIZE - 1, text);
-    drawTextField(MeasurementArea, measurementValues[index]);
+    std::snprintf(measurementFields.text[index], MEASUREMENT_TEXT_SIZE, "%.*s", MEASUREMENT_TEXT_SIZE - 1, text);
+    drawTextField(MeasurementArea, measurementFields.values[index]);
 }
 
 void showMeasurements() {
-    setColor(traceColor);
+    setColor(screen.traceColor);
     for (const MeasurementRow& row : rows) {
         float value = row.value();
         int32_t key = changeKey(value * row.keyScale);
-        if (key != lastShownKey[row.field]) {
+        if (key != measurementFields.lastShownKey[row.field]) {
             // Wide enough for any float; the field keeps the first 11 characters.
             char text[64];
             std::snprintf(text, sizeof text, row.format, static_cast<double>(value * row.shownScale));
             setMeasurementValue(row.field, text);
         }
-        lastShownKey[row.field] = key;
+        measurementFields.lastShownKey[row.field] = key;
     }
 }
 
 void redrawMeasurementValues() {
-    for (TextField& field : measurementValues) drawTextField(MeasurementArea, field);
+    for (TextField& field : measurementFields.values) drawTextField(MeasurementArea, field);
 }

@@ -18,23 +18,38 @@ constexpr int16_t MEASURE_VDC = 4;
 constexpr int16_t MEASURE_FREQUENCY = 5;
 constexpr int16_t MEASURE_PERIOD = 6;
 
-// Labels "Vrms", "Vpp", "Vpeak", "Vmin", "Vdc", "F(Hz)", "P(ms)" in MeasurementArea, text style 1. Their
-// colours are filled in and they are drawn by the readout area set-up; nothing here draws them.
-extern TextField measurementLabels[MEASUREMENT_FIELD_COUNT];
+constexpr uint8_t MEASUREMENT_STYLE = 1;
 
-// Value fields in MeasurementArea, text style 1, each pointing at its own measurementText buffer.
-extern TextField measurementValues[MEASUREMENT_FIELD_COUNT];
-extern char measurementText[MEASUREMENT_FIELD_COUNT][MEASUREMENT_TEXT_SIZE];
+// The fields of the measurement area. Colours are filled in when the readout band is set up.
+struct MeasurementFields {
+    // Labels "Vrms", "Vpp", "Vpeak", "Vmin", "Vdc", "F(Hz)", "P(ms)" in MeasurementArea. They are drawn by the
+    // readout area set-up; nothing here draws them.
+    TextField labels[MEASUREMENT_FIELD_COUNT] = {
+        {0, 0, 0, "Vrms", 0, 0, 0, MEASUREMENT_STYLE},  {12, 0, 0, "Vpp", 0, 0, 0, MEASUREMENT_STYLE},
+        {0, 1, 0, "Vpeak", 0, 0, 0, MEASUREMENT_STYLE}, {0, 2, 0, "Vmin", 0, 0, 0, MEASUREMENT_STYLE},
+        {0, 3, 0, "Vdc", 0, 0, 0, MEASUREMENT_STYLE},   {0, 4, 0, "F(Hz)", 0, 0, 0, MEASUREMENT_STYLE},
+        {0, 5, 0, "P(ms)", 0, 0, 0, MEASUREMENT_STYLE},
+    };
+    char text[MEASUREMENT_FIELD_COUNT][MEASUREMENT_TEXT_SIZE] = {};
+    // Value fields in MeasurementArea, each pointing at its own text buffer.
+    TextField values[MEASUREMENT_FIELD_COUNT] = {
+        {5, 0, 0, text[0], 0, 0, 0, MEASUREMENT_STYLE}, {15, 0, 0, text[1], 0, 0, 0, MEASUREMENT_STYLE},
+        {5, 1, 0, text[2], 0, 0, 0, MEASUREMENT_STYLE}, {5, 2, 0, text[3], 0, 0, 0, MEASUREMENT_STYLE},
+        {5, 3, 0, text[4], 0, 0, 0, MEASUREMENT_STYLE}, {5, 4, 0, text[5], 0, 0, 0, MEASUREMENT_STYLE},
+        {5, 5, 0, text[6], 0, 0, 0, MEASUREMENT_STYLE},
+    };
+    // The change key each value was last compared with (value times its resolution, truncated); 0 at start
+    // and never reset, so a value whose first key is 0 is not drawn.
+    int32_t lastShownKey[MEASUREMENT_FIELD_COUNT] = {};
+};
 
-// The change key each value was last compared with (value times its resolution, truncated); 0 at start and
-// never reset, so a value whose first key is 0 is not drawn.
-extern int32_t lastShownKey[MEASUREMENT_FIELD_COUNT];
+extern MeasurementFields measurementFields;
 
 // Copies at most 11 characters of text into the buffer of value field index (0..6) and draws the field.
 void setMeasurementValue(int16_t index, const char* text);
 
-// Sets the drawing colour to traceColor, then formats and draws every value of state whose change key differs
-// from its lastShownKey (1 mV, 0.01 Hz, 0.1 ms), in the order Vrms, Vpeak, Vmin, Vdc, F, P, Vpp.
+// Sets the drawing colour to screen.traceColor, then formats and draws every value of state whose change key differs
+// from its measurementFields.lastShownKey (1 mV, 0.01 Hz, 0.1 ms), in the order Vrms, Vpeak, Vmin, Vdc, F, P, Vpp.
 void showMeasurements();
 
 // Draws the seven value fields again with their current texts, after the screen was rebuilt.

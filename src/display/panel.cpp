@@ -5,86 +5,62 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
-#include "core/state.h"
 #include "display/screen.h"
 #include "platform/graphics.h"
+#include "state/state.h"
 
-// Fields: {col, row, prevWidth, text, color, bgColor, highlighted, style}; colours and style are filled in
-// by the panel set-up.
-TextField panelLabels[PANEL_LABEL_COUNT] = {
-    {0, 0, 0, "Sweep Size", 0, 0, 0, 2},
-    {0, 3, 0, "#divisions", 0, 0, 0, 2},
-    {0, 6, 0, "Location  ", 0, 0, 0, 2},
-    {0, 9, 0, "Delay Time", 0, 0, 0, 2},
-    {0, 12, 0, "Probe X", 0, 0, 0, 2},
-    {0, 15, 0, "V offset", 0, 0, 0, 2},
-    {0, 18, 0, "Status", 0, 0, 0, 2},
-};
-
-char panelText[PANEL_VALUE_COUNT - 1][PANEL_TEXT_SIZE];
-
-const char statusTexts[STATUS_COUNT][STATUS_TEXT_SIZE] = {
+const char statusTexts[][STATUS_TEXT_SIZE] = {
     "Wait Trig.", "Sweep", "Calc.", "Hold", "Pause/Rev.", "Log View", "Roll Mode", "Setup Mode",
 };
+static_assert(std::size(statusTexts) == STATUS_COUNT, "a text for every status");
 
-uint8_t statusIndex = STATUS_SWEEP;
+PanelState parameterPanel;
 
-TextField panelValues[PANEL_VALUE_COUNT] = {
-    {0, 4, 0, panelText[0], 0, 0, 0, 2},        // sweepDivisions
-    {0, 7, 0, panelText[1], 0, 0, 0, 2},        // viewLocation
-    {0, 10, 0, panelText[2], 0, 0, 0, 2},       // delay plus the skipped divisions, seconds
-    {0, 13, 0, panelText[3], 0, 0, 0, 2},       // probeFactor
-    {0, 16, 0, panelText[4], 0, 0, 0, 2},       // offsetVoltage
-    {0, 19, 0, statusTexts[STATUS_SWEEP], 0, 0, 0, 2},
-};
-
-char delayText[PANEL_TEXT_SIZE];
-int16_t panelHighlighted = 0;
-
-constexpr int16_t FIRST_PANEL_ITEM = 10;   // items 10..14 are labels 1..5
-constexpr int16_t LAST_PANEL_ITEM = 14;
+constexpr int16_t FIRST_PANEL_ITEM = ITEM_DIVISIONS;   // the panel items are labels 1..5
+constexpr int16_t LAST_PANEL_ITEM = ITEM_OFFSET;
 
 static bool panelExists() {
-    return state.modelVariant == 1;
+    return state.modelVariant == MODEL_IP;
 }
 
 static void selectPanel() {
-    selectTextStyle(panelTextColor, panelTextStyle);
+    selectTextStyle(screen.panelTextColor, screen.panelTextStyle);
     selectViewport(ParameterPanel);
 }
 
 static void restoreTextStyle(int16_t style) {
-    selectTextStyle(traceColor, style);
+    selectTextStyle(screen.traceColor, style);
 }
 
 void setupParameterPanel() {
     state.maxDivisions = static_cast<int16_t>(state.bufferSize / 50);
     if (!panelExists()) return;
-    const int16_t saved = currentTextStyle;
+    const int16_t saved = regions.currentTextStyle;
     selectPanel();
     setupTextGrid(ParameterPanel);
     auto prepare = [](TextField& f) {
-        f.color = panelTextColor;
-        f.bgColor = backgroundColor;
+        f.color = screen.panelTextColor;
+        f.bgColor = screen.backgroundColor;
         f.highlighted = 0;
-        f.style = static_cast<uint8_t>(panelTextStyle);
+        f.style = static_cast<uint8_t>(screen.panelTextStyle);
     };
-    for (TextField& f : panelLabels) prepare(f);
-    for (TextField& f : panelValues) prepare(f);
-    for (int i = 0; i < PANEL_VALUE_COUNT - 1; i++) panelValues[i].text = panelText[i];
-    panelValues[5].text = statusTexts[statusIndex];
+    for (TextField& f : parameterPanel.labels) prepare(f);
+    for (TextField& f : parameterPanel.values) prepare(f);
+    for (int i = 0; i < PANEL_VALUE_COUNT - 1; i++) parameterPanel.values[i].text = parameterPanel.text[i];
+    parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[parameterPanel.statusIndex];
     redrawParameterPanel();
     restoreTextStyle(saved);
 }
 
 void redrawParameterPanel() {
     if (!panelExists()) return;
-    const int16_t saved = currentTextStyle;
+    const int16_t saved = regions.currentTextStyle;
     selectPanel();
     clearViewport();
-    panelHighlighted = 0;
-    for (TextField& f : panelLabels) {
+    parameterPanel.highlighted = 0;
+    for (TextField& f : parameterPanel.labels) {
         // An inverted label gets its normal colours back: a redraw shows no item inverted.
         if (f.highlighted != 0) toggleHighlight(ParameterPanel, f);
         else drawTextField(ParameterPanel, f);
@@ -109,43 +85,44 @@ static void formatSeconds(char* text, int64_t units) {
 void updatePanelValues() {
     if (!panelExists()) return;
     selectPanel();
-    formatValue(panelText[0], "%4d", state.sweepDivisions);
-    formatValue(panelText[1], "%4d", state.viewLocation);
+    formatValue(parameterPanel.text[0], "%4d", state.sweepDivisions);
+    formatValue(parameterPanel.text[1], "%4d", state.viewLocation);
 
     const int16_t ts = std::clamp<int16_t>(state.timeScale, 0, TIME_SCALE_COUNT - 1);
     // The delay is counted in samples, up to 65535 of them.
     const int32_t d = static_cast<int32_t>(static_cast<float>(state.triggerDelay) * sampleInterval[ts] * 10000.0f);
-    formatSeconds(delayText, d);
+    formatSeconds(parameterPanel.delayText, d);
     // 64-bit: many divisions skipped at 100 s per division pass the range of 32 bits before the division.
     const int64_t skipped = static_cast<int64_t>(state.viewLocation) * (timePerDivision[ts] / state.timeDivisor) / 100;
-    formatSeconds(panelText[2], d + skipped);
+    formatSeconds(parameterPanel.text[2], d + skipped);
 
-    formatValue(panelText[3], "%3d", state.probeFactor);
-    formatValue(panelText[4], "%7.3f", static_cast<double>(state.offsetVoltage));
-    panelValues[5].text = statusTexts[statusIndex];
-    for (TextField& f : panelValues) drawTextField(ParameterPanel, f);
+    formatValue(parameterPanel.text[3], "%3d", state.probeFactor);
+    formatValue(parameterPanel.text[4], "%7.3f", static_cast<double>(state.offsetVoltage));
+    parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[parameterPanel.statusIndex];
+    for (TextField& f : parameterPanel.values) drawTextField(ParameterPanel, f);
 }
 
 int16_t showStatus(int16_t index) {
     if (index < 0 || index >= STATUS_COUNT) return -1;
-    if (index == statusIndex || !panelExists()) return 0;
-    statusIndex = static_cast<uint8_t>(index);
-    panelValues[5].text = statusTexts[index];
+    if (index == parameterPanel.statusIndex || !panelExists()) return 0;
+    parameterPanel.statusIndex = static_cast<uint8_t>(index);
+    parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[index];
     selectPanel();
-    drawTextField(ParameterPanel, panelValues[5]);
+    drawTextField(ParameterPanel, parameterPanel.values[PANEL_STATUS_FIELD]);
     return 0;
 }
 
 void highlightPanelItem(int16_t item) {
     if (!panelExists()) return;
-    const int16_t saved = currentTextStyle;
+    const int16_t saved = regions.currentTextStyle;
     selectPanel();
-    if (panelHighlighted != 0) clearHighlight(ParameterPanel, panelLabels[panelHighlighted - 9]);
+    if (parameterPanel.highlighted != 0)
+        clearHighlight(ParameterPanel, parameterPanel.labels[parameterPanel.highlighted - FIRST_PANEL_ITEM + 1]);
     if (item >= FIRST_PANEL_ITEM && item <= LAST_PANEL_ITEM) {
-        toggleHighlight(ParameterPanel, panelLabels[item - 9]);
-        panelHighlighted = item;
+        toggleHighlight(ParameterPanel, parameterPanel.labels[item - FIRST_PANEL_ITEM + 1]);
+        parameterPanel.highlighted = item;
     } else {
-        panelHighlighted = 0;
+        parameterPanel.highlighted = 0;
     }
     restoreTextStyle(saved);
 }
@@ -193,10 +170,10 @@ int16_t adjustPanelParameter(int16_t item, int16_t keyStep) {
     // A record shown in log view mode fixes its own sweep: only the view location may move.
     const bool viewing = state.viewMode == 1;
     switch (item) {
-    case 10: if (!viewing) adjustDivisions(step); break;
-    case 11: adjustLocation(step); break;
-    case 12: if (!viewing) adjustDelay(step); break;
-    case 13: if (!viewing) adjustProbe(step); break;
+    case ITEM_DIVISIONS: if (!viewing) adjustDivisions(step); break;
+    case ITEM_LOCATION: adjustLocation(step); break;
+    case ITEM_DELAY: if (!viewing) adjustDelay(step); break;
+    case ITEM_PROBE: if (!viewing) adjustProbe(step); break;
     default: if (!viewing) adjustOffset(step); break;
     }
     updatePanelValues();

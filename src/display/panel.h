@@ -11,6 +11,7 @@ constexpr int PANEL_VALUE_COUNT = 6;
 constexpr int PANEL_TEXT_SIZE = 12;
 constexpr int STATUS_COUNT = 8;
 constexpr int STATUS_TEXT_SIZE = 11;
+constexpr int PANEL_STATUS_FIELD = 5;   // the value field of the status text, after the five parameters
 
 // Status indicator indices.
 constexpr int16_t STATUS_WAIT_TRIG = 0;
@@ -22,13 +23,37 @@ constexpr int16_t STATUS_LOG_VIEW = 5;
 constexpr int16_t STATUS_ROLL = 6;
 constexpr int16_t STATUS_SETUP = 7;
 
-extern TextField panelLabels[PANEL_LABEL_COUNT];    // 0 the heading, 1..5 the parameters, 6 "Status"
-extern TextField panelValues[PANEL_VALUE_COUNT];    // 0..4 the parameters, 5 the status text
-extern char panelText[PANEL_VALUE_COUNT - 1][PANEL_TEXT_SIZE];  // texts of value fields 0..4
-extern const char statusTexts[STATUS_COUNT][STATUS_TEXT_SIZE];
-extern char delayText[PANEL_TEXT_SIZE];     // the trigger delay alone in seconds, for the setup menu
-extern uint8_t statusIndex;                 // status shown, initially 1
-extern int16_t panelHighlighted;            // item (10..14) whose label is inverted, 0 for none
+extern const char statusTexts[][STATUS_TEXT_SIZE];   // STATUS_COUNT rows, index = status
+
+// The panel's fields and what it shows. Fields: {col, row, prevWidth, text, color, bgColor, highlighted,
+// style}; colours and style are filled in by the panel set-up.
+struct PanelState {
+    // 0 the heading, 1..5 the parameters, 6 "Status".
+    TextField labels[PANEL_LABEL_COUNT] = {
+        {0, 0, 0, "Sweep Size", 0, 0, 0, 2},
+        {0, 3, 0, "#divisions", 0, 0, 0, 2},
+        {0, 6, 0, "Location  ", 0, 0, 0, 2},
+        {0, 9, 0, "Delay Time", 0, 0, 0, 2},
+        {0, 12, 0, "Probe X", 0, 0, 0, 2},
+        {0, 15, 0, "V offset", 0, 0, 0, 2},
+        {0, 18, 0, "Status", 0, 0, 0, 2},
+    };
+    char text[PANEL_VALUE_COUNT - 1][PANEL_TEXT_SIZE] = {};  // texts of value fields 0..4
+    // The parameters, then PANEL_STATUS_FIELD.
+    TextField values[PANEL_VALUE_COUNT] = {
+        {0, 4, 0, text[0], 0, 0, 0, 2},        // sweepDivisions
+        {0, 7, 0, text[1], 0, 0, 0, 2},        // viewLocation
+        {0, 10, 0, text[2], 0, 0, 0, 2},       // delay plus the skipped divisions, seconds
+        {0, 13, 0, text[3], 0, 0, 0, 2},       // probeFactor
+        {0, 16, 0, text[4], 0, 0, 0, 2},       // offsetVoltage
+        {0, 19, 0, statusTexts[STATUS_SWEEP], 0, 0, 0, 2},
+    };
+    char delayText[PANEL_TEXT_SIZE] = {};    // the trigger delay alone in seconds, for the setup menu
+    uint8_t statusIndex = STATUS_SWEEP;      // status shown
+    int16_t highlighted = 0;                 // item (ITEM_DIVISIONS ..) whose label is inverted, 0 for none
+};
+
+extern PanelState parameterPanel;
 
 // Sets maxDivisions from bufferSize, lays the panel's grid, prepares all fields and redraws the panel.
 void setupParameterPanel();
@@ -36,7 +61,7 @@ void setupParameterPanel();
 // Clears the panel, shows no item inverted, draws the labels and then the values.
 void redrawParameterPanel();
 
-// Formats and draws the six value fields; also fills delayText.
+// Formats and draws the six value fields; also fills parameterPanel.delayText.
 void updatePanelValues();
 
 // Shows status text index (0..7); nothing is drawn when it is already shown or on model variant 0.

@@ -4,8 +4,13 @@
 
 #include <cstdint>
 
-extern int16_t textColor;       // colour of every readout, measurement and setup-menu field
-extern int16_t textBackground;  // background of those fields
+// The colours of the text fields, taken from the screen's at set-up.
+struct ReadoutColors {
+    int16_t textColor = 0;       // colour of every readout, measurement and setup-menu field
+    int16_t textBackground = 0;  // background of those fields
+};
+
+extern ReadoutColors readoutColors;
 
 // Prepares the fields of the readout and measurement areas: grids, colours, the title's centred column
 // (computed once here), the footer row and the selection marker widths.

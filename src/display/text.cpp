@@ -7,38 +7,35 @@
 
 #include "platform/graphics.h"
 
-Viewport viewports[VIEWPORT_COUNT];
-TextStyle textStyles[TEXT_STYLE_COUNT];
-int16_t currentTextStyle = 0;
-TextGrid textGrids[VIEWPORT_COUNT];
+ScreenRegions regions;
 
 int16_t selectViewport(int16_t vp) {
     if (vp < 0 || vp >= VIEWPORT_COUNT) return -1;
-    const Viewport& v = viewports[vp];
+    const Viewport& v = regions.viewports[vp];
     setViewport(v.left, v.top, v.right, v.bottom, v.clip);
     return 0;
 }
 
 void selectTextStyle(int16_t color, int16_t style) {
     assert(style >= 0 && style < TEXT_STYLE_COUNT);
-    const TextStyle& s = textStyles[style];
+    const TextStyle& s = regions.textStyles[style];
     setColor(color);
     graphicsResult();
     setTextStyle(s.font, s.direction, s.charSize);
     graphicsResult();
     setTextJustify(s.horizJustify, s.vertJustify);
-    currentTextStyle = style;
+    regions.currentTextStyle = style;
 }
 
 void setupTextGrid(int16_t vp) {
     assert(vp >= 0 && vp < VIEWPORT_COUNT);
-    const Viewport& v = viewports[vp];
-    TextGrid& g = textGrids[vp];
+    const Viewport& v = regions.viewports[vp];
+    TextGrid& g = regions.textGrids[vp];
     g.width = static_cast<int16_t>(v.right - v.left);
     g.height = static_cast<int16_t>(v.bottom - v.top);
     for (int s = 0; s < TEXT_STYLE_COUNT; s++) {
-        const int16_t cw = textStyles[s].cellWidth;
-        const int16_t ch = textStyles[s].cellHeight;
+        const int16_t cw = regions.textStyles[s].cellWidth;
+        const int16_t ch = regions.textStyles[s].cellHeight;
         assert(cw > 0 && ch > 0);
         // The last row and column may be cut short by the edge; one that would start on the edge itself has
         // no room at all and is not given.
@@ -56,21 +53,21 @@ void setupTextGrid(int16_t vp) {
 
 // Pixel position of a cell of viewport vp's grid in the given style, relative to the viewport.
 static void cellOrigin(int16_t vp, int16_t col, int16_t row, int16_t style, int* x, int* y) {
-    const TextGrid& g = textGrids[vp];
-    *x = g.xMargin[style] + col * textStyles[style].cellWidth;
-    *y = g.yMargin[style] + row * textStyles[style].cellHeight;
+    const TextGrid& g = regions.textGrids[vp];
+    *x = g.xMargin[style] + col * regions.textStyles[style].cellWidth;
+    *y = g.yMargin[style] + row * regions.textStyles[style].cellHeight;
 }
 
 int16_t drawTextField(int16_t vp, TextField& field) {
     assert(vp >= 0 && vp < VIEWPORT_COUNT && field.text != nullptr);
     const int16_t style = field.style;
     selectTextStyle(field.color, style);
-    const TextGrid& g = textGrids[vp];
+    const TextGrid& g = regions.textGrids[vp];
     // A negative cell (a title column wrapped by its unsigned centring) lies outside the grid as well.
     if (field.row < 0 || field.col < 0 || field.row > g.lastRow[style] || field.col > g.lastCol[style]) return -1;
     int x, y;
     cellOrigin(vp, field.col, field.row, style, &x, &y);
-    const TextStyle& s = textStyles[style];
+    const TextStyle& s = regions.textStyles[style];
     selectViewport(vp);
     setWriteMode(COPY_PUT);
     setFillStyle(SOLID_FILL, field.bgColor);
@@ -84,12 +81,12 @@ int16_t drawTextField(int16_t vp, TextField& field) {
 
 // Inverts or restores a field on a box grown by `grow` pixels on every side, sized by the current style.
 static void repaintInverted(int16_t vp, TextField& field, int grow) {
-    const int16_t style = currentTextStyle;
+    const int16_t style = regions.currentTextStyle;
     int x, y;
     cellOrigin(vp, field.col, field.row, style, &x, &y);
     const int n = static_cast<int>(strlen(field.text));
-    const int right = x + n * textStyles[style].cellWidth;
-    const int bottom = y + textStyles[style].cellHeight;
+    const int right = x + n * regions.textStyles[style].cellWidth;
+    const int bottom = y + regions.textStyles[style].cellHeight;
     selectViewport(vp);
     setWriteMode(COPY_PUT);
     std::swap(field.color, field.bgColor);
@@ -117,7 +114,7 @@ int16_t clearHighlight(int16_t vp, TextField& field) {
 
 void frameViewport(int16_t vp) {
     assert(vp >= 0 && vp < VIEWPORT_COUNT);
-    const Viewport& v = viewports[vp];
+    const Viewport& v = regions.viewports[vp];
     const int l = v.left - 1, t = v.top - 1, r = v.right + 1, b = v.bottom + 1;
     drawLine(l, t, r, t);
     drawLine(l, t, l, b);

@@ -27,7 +27,6 @@ struct Viewport {
     int16_t clip;   // 1: drawing is clipped to the rectangle (every entry)
 };
 
-extern Viewport viewports[VIEWPORT_COUNT];  // filled by startGraphics
 
 // --- Text styles ---------------------------------------------------------------------------------------------
 
@@ -45,8 +44,6 @@ struct TextStyle {
     int16_t fillDrop;       // pixels by which the erase bar lies below the text origin
 };
 
-extern TextStyle textStyles[TEXT_STYLE_COUNT];   // filled and measured by measureTextStyles
-extern int16_t currentTextStyle;                 // the style selected last
 
 // --- Text grids ----------------------------------------------------------------------------------------------
 
@@ -60,7 +57,15 @@ struct TextGrid {
     uint8_t yMargin[TEXT_STYLE_COUNT];      // always 0
 };
 
-extern TextGrid textGrids[VIEWPORT_COUNT];
+// The screen's regions with their text styles and grids.
+struct ScreenRegions {
+    Viewport viewports[VIEWPORT_COUNT] = {};     // filled by startGraphics
+    TextStyle textStyles[TEXT_STYLE_COUNT] = {}; // filled and measured by measureTextStyles
+    int16_t currentTextStyle = 0;                // the style selected last
+    TextGrid textGrids[VIEWPORT_COUNT] = {};
+};
+
+extern ScreenRegions regions;
 
 // One text item on the grid of its viewport. The owner of the field owns its text.
 struct TextField {
@@ -81,10 +86,10 @@ struct TextField {
 int16_t selectViewport(int16_t vp);
 
 // Sets the drawing colour, font, direction, size and justification of the style and records it in
-// currentTextStyle. The graphics error state is read and discarded.
+// regions.currentTextStyle. The graphics error state is read and discarded.
 void selectTextStyle(int16_t color, int16_t style);
 
-// Computes textGrids[vp] from the viewport's rectangle and the measured cell sizes of the three styles; the
+// Computes regions.textGrids[vp] from the viewport's rectangle and the measured cell sizes of the three styles; the
 // grid is centred horizontally. Call after measureTextStyles.
 void setupTextGrid(int16_t vp);
 

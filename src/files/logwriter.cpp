@@ -4,14 +4,12 @@
 
 #include <cstring>
 
-#include "core/state.h"
 #include "files/record.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
-int16_t logFileKind = LOG_NONE;
-int16_t logFileNumber = 0;
-int16_t logRecordCount = 0;
+LogWriter logWriter;
 
 static TextFile* logStream = nullptr;
 
@@ -21,10 +19,10 @@ static char logDir[MAX_DIR];
 static char logStem[MAX_FILE];
 static char logExt[MAX_EXT];
 
-// logFileName = drive, directory and stem with the extension of logFileNumber in three digits.
+// logFileName = drive, directory and stem with the extension of logWriter.fileNumber in three digits.
 static void buildNumberedName() {
     char ext[MAX_EXT];
-    makeNumberedExtension(ext, logFileNumber);
+    makeNumberedExtension(ext, logWriter.fileNumber);
     mergePath(state.logFileName, logDrive, logDir, logStem, ext);
 }
 
@@ -41,42 +39,42 @@ int16_t setLogFileName(const char* name) {
         closeTextFile(logStream);
         logStream = nullptr;
     }
-    logFileKind = LOG_NONE;
+    logWriter.kind = LOG_NONE;
     size_t length = strlen(name);
     if (length == 0 || length >= FILE_NAME_SIZE || strpbrk(name, "*?") != nullptr) return LOG_REFUSED;
 
-    logFileKind = LOG_SINGLE;
+    logWriter.kind = LOG_SINGLE;
     if (name != state.logFileName) memcpy(state.logFileName, name, length + 1);
     int parts = splitPath(state.logFileName, logDrive, logDir, logStem, logExt);
     if (parts & PATH_EXTENSION) return 0;
 
     // Numbered files continue after the highest number on disk; a stem whose files have no numeric
     // extension starts at 1, a stem without any file at 0.
-    logFileKind = LOG_NUMBERED;
+    logWriter.kind = LOG_NUMBERED;
     int16_t highest = highestNumberedFile(logDrive, logDir, logStem);
     int16_t number = highest == -2 ? 0 : highest == -1 ? 1 : static_cast<int16_t>(highest + 1);
-    logFileNumber = number > 999 ? 0 : number;
+    logWriter.fileNumber = number > 999 ? 0 : number;
     buildNumberedName();
     return 0;
 }
 
 void countLogRecords() {
-    if (logFileKind == LOG_NONE) return;
-    logRecordCount = 0;
+    if (logWriter.kind == LOG_NONE) return;
+    logWriter.recordCount = 0;
     // Numbered logs number their records from 1 after every start of the program.
-    if (logFileKind == LOG_NUMBERED) return;
+    if (logWriter.kind == LOG_NUMBERED) return;
     TextFile* file = openLogStream("r");
     if (file == nullptr) return;
-    logRecordCount = countHeaderLines(file, nullptr, 0);
+    logWriter.recordCount = countHeaderLines(file, nullptr, 0);
     closeTextFile(file);
 }
 
 int16_t openLogFile() {
-    if (logFileKind == LOG_NONE) return LOG_REFUSED;
-    if (logFileKind == LOG_NUMBERED) {
+    if (logWriter.kind == LOG_NONE) return LOG_REFUSED;
+    if (logWriter.kind == LOG_NUMBERED) {
         // While logging runs the numbers cycle through 000..998; 999 is only ever chosen by the name set-up.
-        logFileNumber = static_cast<int16_t>(logFileNumber + 1);
-        if (logFileNumber >= 999) logFileNumber = 0;
+        logWriter.fileNumber = static_cast<int16_t>(logWriter.fileNumber + 1);
+        if (logWriter.fileNumber >= 999) logWriter.fileNumber = 0;
         buildNumberedName();
         return 0;
     }
@@ -85,7 +83,7 @@ int16_t openLogFile() {
 }
 
 int16_t closeLogFile() {
-    if (logFileKind == LOG_NONE) return LOG_REFUSED;
+    if (logWriter.kind == LOG_NONE) return LOG_REFUSED;
     if (logStream == nullptr) return 0;
     int closed = closeTextFile(logStream);
     logStream = nullptr;
@@ -106,22 +104,22 @@ static int16_t createNumberedFile(char* path, int size) {
     return LOG_NO_NUMBER;
 }
 
-// Writes one record in the given form to the log, numbered logRecordCount + 1. A record that cannot be
+// Writes one record in the given form to the log, numbered logWriter.recordCount + 1. A record that cannot be
 // written whole is taken back, so that every log holds whole records only: the single file is cut back to
 // where the record began, a new numbered file is removed and its number used by the next record.
 static int16_t writeLogRecord(int16_t (*writeForm)(TextFile*, int16_t)) {
-    if (logFileKind == LOG_NONE) return LOG_REFUSED;
+    if (logWriter.kind == LOG_NONE) return LOG_REFUSED;
     char path[FILE_NAME_SIZE];
-    if (logFileKind == LOG_NUMBERED) {
+    if (logWriter.kind == LOG_NUMBERED) {
         int16_t created = createNumberedFile(path, sizeof path);
         if (created != 0) return created;
     }
     if (logStream == nullptr) return LOG_FAILED;
 
-    const int16_t number = static_cast<int16_t>(logRecordCount + 1);
+    const int16_t number = static_cast<int16_t>(logWriter.recordCount + 1);
     const long start = textFileLength(logStream);
     bool written = start >= 0 && writeForm(logStream, number) == 0;
-    if (logFileKind == LOG_SINGLE) {
+    if (logWriter.kind == LOG_SINGLE) {
         if (!written && start >= 0) cutTextFile(logStream, start);
     } else {
         if (closeLogFile() != 0) written = false;
@@ -131,7 +129,7 @@ static int16_t writeLogRecord(int16_t (*writeForm)(TextFile*, int16_t)) {
             removeFile(path);
     }
     if (!written) return LOG_FAILED;
-    logRecordCount = number;
+    logWriter.recordCount = number;
     return 0;
 }
 

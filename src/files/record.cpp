@@ -13,11 +13,10 @@
 
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
-#include "core/state.h"
-#include "files/timestamp.h"
 #include "platform/dirsearch.h"
 #include "platform/dospath.h"
 #include "platform/textfile.h"
+#include "state/state.h"
 
 // ---------------------------------------------------------------------------------------------
 // Writing a record
@@ -94,9 +93,9 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
                  static_cast<int>(recordNumber), static_cast<unsigned>(static_cast<uint16_t>(state.sweepSamples)),
                  static_cast<long>(s.mvPerDiv), second));
     if (spectrumLines)
-        w(filePrintf(file, " %s,  %s  Time, Date\n", timeStampText, dateStampText));
+        w(filePrintf(file, " %s,  %s  Time, Date\n", state.timeStampText, state.dateStampText));
     else
-        w(filePrintf(file, " %s,  %s   Time, Date \n", timeStampText, dateStampText));
+        w(filePrintf(file, " %s,  %s   Time, Date \n", state.timeStampText, state.dateStampText));
     w(filePrintf(file, " %5d, trigger mode #\n", static_cast<int>(state.triggerMode)));
     w(filePrintf(file, " %5d, trigger level \n", static_cast<int>(state.triggerLevel)));
     w(filePrintf(file, " %5d, time scale #\n", static_cast<int>(state.timeScale)));
@@ -130,7 +129,7 @@ int16_t writeRecord(TextFile* file, int16_t recordNumber, RecordForm form) {
 
     if (form == RecordForm::Spectrum) {
         for (int i = 0; i < SPECTRUM_RECORD_POINTS; i++)
-            w(filePrintf(file, "%8.4f\n", static_cast<double>(spectrumValues[i])));
+            w(filePrintf(file, "%8.4f\n", static_cast<double>(spectrumData.values[i])));
     } else if (form == RecordForm::Signal && state.sampleBufferPtr != nullptr) {
         // Samples are taken from the start of the buffer, not from the displayed window.
         int count = state.sweepSamples < 0 ? 0 : state.sweepSamples;
@@ -384,11 +383,11 @@ void limitHeaderSettings(RecordHeader* h) {
     int16_t maxDivisions = state.maxDivisions > 0 ? state.maxDivisions : static_cast<int16_t>(state.bufferSize / 50);
     if (maxDivisions < 10) maxDivisions = 10;
 
-    h->triggerMode = clamp16(h->triggerMode, 0, 4);
+    h->triggerMode = clamp16(h->triggerMode, TRIGGER_OFF, TRIGGER_MODE_COUNT - 1);
     h->triggerLevel = clamp16(h->triggerLevel, -100, 100);
     h->timeScale = clamp16(h->timeScale, 0, maxScale);
     h->voltScale = clamp16(h->voltScale, 0, VOLT_SCALE_COUNT - 1);
-    h->couplingMode = clamp16(h->couplingMode, 0, 1);
+    h->couplingMode = clamp16(h->couplingMode, COUPLING_AC, COUPLING_DC);
     h->sweepDivisions = clamp16(h->sweepDivisions, 10, maxDivisions);
     h->probeFactor = clamp16(h->probeFactor, 1, INT16_MAX);
     h->vertOffset = clamp16(h->vertOffset, -137, 136);

@@ -66,7 +66,7 @@ struct RecordHeader {
 // Signal form: header "SO", sweepSamples sample lines in volts from the start of SampleBuffer.
 int16_t writeSignalForm(TextFile* file, int16_t recordNumber);
 
-// Spectrum form: header "SS", 128 sample lines of spectrumValues in dB.
+// Spectrum form: header "SS", 128 sample lines of spectrumData.values in dB.
 int16_t writeSpectrumForm(TextFile* file, int16_t recordNumber);
 
 // Configuration record: "SS" in the spectrum view, else "SO"; record number 0; no sample lines.

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/presenter.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void delayMs(unsigned ms) {
     int64_t end = monotonicMs() + ms;
     for (int64_t now = monotonicMs(); now < end; now = monotonicMs()) {
         servicePresenter();
+        if (runEnding()) return;   // the window was closed: nothing is left to wait for
         int64_t step = end - now < 10 ? end - now : 10;
         timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(step) * 1000000};
         nanosleep(&pause, nullptr);

@@ -29,7 +29,8 @@ struct CalendarDate {
 // Local time of day to the hundredth of a second (a 10 ms grain, as the PC clock gave it).
 void readTimeOfDay(TimeOfDay* time);
 
-// Waits ms milliseconds, keeping the window live (at once under the virtual clock, which is moved on by ms).
+// Waits ms milliseconds, keeping the window live (at once under the virtual clock, which is moved on by ms); a
+// run asked to end meanwhile stops the wait.
 void delayMs(unsigned ms);
 
 // The real-time clock's time in packed BCD. Returns 0, or -1 when the clock cannot be read.

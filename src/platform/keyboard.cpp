@@ -79,8 +79,12 @@ bool inputUsedUp(ScriptState scriptState) {
     return !readingStandardInput || pollStandardInput(false) < 0;
 }
 
-[[noreturn]] void endOfInput() {
-    if (runStarted) exitProgram(0);
+// The keys are used up at a readKey: a run asks to end; before a run, no key can ever arrive to end the wait.
+int endOfInput() {
+    if (runStarted) {
+        requestRunEnd(RUN_KEYS_USED_UP);
+        return KEY_NONE;
+    }
     std::fprintf(stderr, "readKey: the keys are used up and no other key can ever arrive\n");
     exitProgram(1);
 }
@@ -119,7 +123,9 @@ bool busyWatch;             // the last polls came from keyArrived
 uint64_t busyWatchStartMs;  // program time of the first of them
 
 int pollKeys(bool mayRest) {
+    if (runEnding()) return 0;
     servicePresenter();
+    if (runEnding()) return 0;
     advanceVirtualClock(1);
     if (pendingScanCode >= 0) return 1;
     ScriptState scriptState = advanceScript();
@@ -128,7 +134,10 @@ int pollKeys(bool mayRest) {
         if (!keyQueueEmpty()) return 1;
         if (readingStandardInput && pollStandardInput(false) == 1) return 1;
     }
-    if (runStarted && inputUsedUp(scriptState)) exitProgram(0);
+    if (runStarted && inputUsedUp(scriptState)) {
+        requestRunEnd(RUN_KEYS_USED_UP);
+        return 0;
+    }
     if (mayRest) restWhenIdle();
     return 0;
 }
@@ -155,7 +164,9 @@ int readKey() {
         return scanCode;
     }
     for (;;) {
+        if (runEnding()) return KEY_NONE;
         servicePresenter();
+        if (runEnding()) return KEY_NONE;
         ScriptState scriptState = advanceScript();
         if (scriptState == SCRIPT_KEY_READY) return deliver(takeScriptKey());
         if (scriptState == SCRIPT_WAITING) {
@@ -167,9 +178,9 @@ int readKey() {
         if (!keyQueueEmpty()) return deliver(takeQueuedKey());
         if (readingStandardInput) {
             if (pollStandardInput(true) == 1) return deliver(takeStandardInputKey());
-            endOfInput();
+            return endOfInput();
         }
-        if (!presenterHasDisplay()) endOfInput();
+        if (!presenterHasDisplay()) return endOfInput();
         // Waiting for a person at the window: time may pass, and the processor rests until the window has a
         // key or a frame to show.
         advanceVirtualClock(1);

@@ -5,7 +5,8 @@
 //
 // Sources, in order: the key script while it has steps; then the window's keyboard buffer; in a run without a
 // window (headless, or no display could be had) that has no script, standard input. In a run without a window
-// the program ends as the quit key ends it, exitProgram(0), once the script or standard input is used up.
+// whose script or standard input is used up the keyboard asks the run to end (RUN_KEYS_USED_UP), and from then
+// on, as once the window is closed, no key is waiting and readKey answers KEY_NONE.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,13 @@ constexpr int SCAN_PGDN = 81;
 constexpr int SCAN_INS = 82;
 constexpr int SCAN_DEL = 83;
 
+constexpr int KEY_NONE = -1;    // readKey's answer once the run is ending: no key will come
+
 // Nonzero when a key is waiting. Never blocks for long; it is the main loop's poll, and the place where the
 // window is kept presented, the key script's screenshots are taken and the virtual clock moves on (1 ms per
 // call). Under the real clock, many empty polls within one millisecond give up the processor until the time of
 // day's next hundredth, the script's next step or a window event or frame, whichever comes first (at most
-// 10 ms). In a run without a window whose keys are used up it ends the program as the quit key does (exit
-// status 0).
+// 10 ms). In a run without a window whose keys are used up it asks the run to end. 0 once the run is ending.
 int keyWaiting();
 
 // keyWaiting for a loop that computes while it watches for a key, such as the simulator's trigger wait: it
@@ -41,10 +43,11 @@ int keyWaiting();
 int keyArrived();
 
 // Reads one key without echo, waiting for it. Waiting on a script's <wait N> moves the virtual clock to its end.
+// KEY_NONE once the run is ending (the window closed, or in a run without a window the keys used up).
 int readKey();
 
 // Reads one key and echoes it on the text console (a printable character, Backspace as '\b', Enter as '\r';
-// other keys show nothing).
+// other keys and KEY_NONE show nothing).
 int readKeyEcho();
 
 // --- Set-up and test hooks ------------------------------------------------------------------------------------
@@ -56,7 +59,7 @@ void playKeyScript(const KeyScript& script);
 int playKeys(const char* text);
 
 // Starts the keyboard for a run of the program, after the window is open or known to be absent: from now on a
-// run without a window ends when its keys are used up, and reads standard input when it has no script.
+// run without a window asks to end when its keys are used up, and reads standard input when it has no script.
 // Before this (as in unit tests) used-up keys only mean that no key is waiting, and a readKey that can never
 // get a key ends the process with status 1 and a message on standard error.
 void startKeyboard();

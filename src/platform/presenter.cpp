@@ -178,10 +178,9 @@ void handleTextInput(const SDL_TextInputEvent& event) {
     if (count > 0) keyJustTyped = true;
 }
 
-// Closing the window is the quit key: a normal shutdown, in which closePresenter may use SDL again.
-[[noreturn]] void quitFromWindow() {
-    insideSdl = false;
-    exitProgram(0);
+// Closing the window is the quit key: the run is asked to end, and ends through the instrument's shutdown.
+void quitFromWindow() {
+    requestRunEnd(RUN_WINDOW_CLOSED);
 }
 
 // --- Events --------------------------------------------------------------------------------------------------
@@ -192,7 +191,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED: windowDirty = true; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: measureRefresh(); break;
-    case SDL_WINDOWEVENT_CLOSE: quitFromWindow();
+    case SDL_WINDOWEVENT_CLOSE: quitFromWindow(); break;
     default: break;
     }
 }
@@ -201,7 +200,7 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: quitFromWindow();
+        case SDL_QUIT: quitFromWindow(); break;
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleTextInput(event.text); break;
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;

@@ -10,7 +10,7 @@ int openPresenter();
 // True when a window is showing the screen.
 bool presenterHasDisplay();
 
-// Pumps window events (keys go to the keyboard queue; closing the window ends the program as the quit key
+// Pumps window events (keys go to the keyboard queue; closing the window asks the run to end, as the quit key
 // does) and presents the screen when it changed and a refresh is due. Never waits for a refresh interval.
 void servicePresenter();
 

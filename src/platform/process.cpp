@@ -1,4 +1,5 @@
-// Exit handlers and the orderly end of the process: handlers, open files, window and terminal.
+// The request to end a run, exit handlers and the orderly end of the process: handlers, open files, window and
+// terminal.
 #include "platform/process.h"
 
 #include <csignal>
@@ -14,6 +15,7 @@ namespace {
 
 void (*handlers[EXIT_HANDLER_LIMIT])();
 int handlerCount;
+int endReason = RUN_GOING;
 bool shutdownHookInstalled;
 bool inLibraryExit;     // the C library is running its own exit functions (main has returned)
 int failedRunStatus;    // the status a run that otherwise ends well ends with, 0 for none
@@ -37,6 +39,18 @@ void shutDownAtLibraryExit() {
 }
 
 }  // namespace
+
+void requestRunEnd(int reason) {
+    if (endReason == RUN_GOING) endReason = reason;
+}
+
+int runEndReason() {
+    return endReason;
+}
+
+void cancelRunEnd() {
+    endReason = RUN_GOING;
+}
 
 int registerExitHandler(void (*fn)()) {
     if (!shutdownHookInstalled) {

@@ -1,7 +1,28 @@
-// Exit handlers and process exit with a status.
+// The end of a run asked for from beneath the instrument, exit handlers, and process exit with a status.
 #pragma once
 
 constexpr int EXIT_HANDLER_LIMIT = 64;
+
+// Why a run is to end. The platform notices the end (the window closed, the keys used up) and reports it here;
+// the instrument's main loop sees it at its next turn and ends through the same shutdown as the quit key.
+constexpr int RUN_GOING = 0;
+constexpr int RUN_WINDOW_CLOSED = 1;   // the window's close button, or the desktop's quit
+constexpr int RUN_KEYS_USED_UP = 2;    // a run without a window whose key script or standard input is used up
+
+// Asks the run to end for reason; a second request keeps the first reason.
+void requestRunEnd(int reason);
+
+// RUN_GOING until an end is requested, then its reason.
+int runEndReason();
+
+// True once an end is requested: every wait for a key gives up, and the main loop ends at its next turn
+// without finishing the sweep it was reading.
+inline bool runEnding() {
+    return runEndReason() != RUN_GOING;
+}
+
+// Forgets a requested end (for tests that play several runs in one process).
+void cancelRunEnd();
 
 // Registers fn to run at exit; handlers run in reverse order of registration, and a handler registered again
 // keeps its first place. Returns 0, or -1 when EXIT_HANDLER_LIMIT handlers are registered already.

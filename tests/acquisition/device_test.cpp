@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "state/state.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         useVirtualClock(0);
         setVirtualTimeOfDay(12, 30, 10, 0);
-        state.demoWaveform = 0;   // no trigger wait, no signal: only the pacing is looked at
+        state.demoWaveform = DEMO_DC;   // no trigger wait, no signal: only the pacing is looked at
     }
 
     // Starts a sweep with the sample clock at the given second and hundredth of the minute.
@@ -96,7 +96,7 @@ TEST_F(SampleClock, SlowReadNeverReturnsMoreThanAskedAndOwesTheRest) {
 
 TEST_F(SampleClock, TimeSpentWaitingForTheTriggerIsNotPaidOutAsABurst) {
     state.timeScale = 7;           // 10 ms per sample
-    state.deviceTriggerMode = 1;   // slope + on a DC-only signal: only a key ends the wait
+    state.deviceTriggerMode = TRIGGER_RISING;   // slope + on a DC-only signal: only a key ends the wait
     resetKeyboard();
     playKeys("<wait 3000>x");
     restartAt(10, 0);
@@ -177,8 +177,8 @@ TEST(DeviceSettings, RecordWhatTheSimulatorNeeds) {
     EXPECT_EQ(deviceSetAC(state.inputChannel), 0);
     EXPECT_EQ(state.dcOffsetOn, 0);
 
-    deviceSetTrigger(2, -100);
-    EXPECT_EQ(state.deviceTriggerMode, 2);
+    deviceSetTrigger(TRIGGER_FALLING, -100);
+    EXPECT_EQ(state.deviceTriggerMode, TRIGGER_FALLING);
     EXPECT_EQ(state.deviceTriggerLevel, -100);
 }
 
@@ -209,8 +209,8 @@ TEST(DeviceSettings, RestartMovesThePhaseOnAndSetsTheSkip) {
 TEST(DeviceSettings, EveryDelayIsSkippedExactly) {
     useVirtualClock(0);
     state.timeScale = 15;            // a fast time scale: the whole sweep in one read
-    state.demoWaveform = 1;
-    state.deviceTriggerMode = 0;
+    state.demoWaveform = DEMO_SINE;
+    state.deviceTriggerMode = TRIGGER_OFF;
     const uint16_t first = 100;      // sample number the delayed sweep starts at
     for (uint16_t delay : {uint16_t{1}, uint16_t{32767}, uint16_t{40000}, uint16_t{65000}}) {
         SCOPED_TRACE(delay);

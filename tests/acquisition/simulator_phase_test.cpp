@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "acquisition/simulator.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 

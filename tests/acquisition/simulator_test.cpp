@@ -8,10 +8,10 @@
 
 #include "acquisition/device.h"
 #include "acquisition/simulator.h"
-#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
+#include "state/state.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         state.timeScale = 9;        // 100 ms/div: 2 ms per sample, 98 samples per period at 5.1 Hz
         state.demoFreqIndex = 1;
         state.demoMagIndex = 7;     // 6.2 V peak
-        state.demoWaveform = 1;
+        state.demoWaveform = DEMO_SINE;
     }
     void TearDown() override { resetKeyboard(); }
 };
@@ -80,7 +80,7 @@ TEST_F(Simulator, LevelsFollowRangeCouplingAndWaveform) {
 
 TEST_F(Simulator, SquareWaveTakesOnlyItsTwoLevelsAndHalfAtZero) {
     state.voltScale = 3;
-    state.demoWaveform = 2;
+    state.demoWaveform = DEMO_SQUARE;
     state.demoMagIndex = 2;   // 0.55 V: 23 counts high, 11 at the exact zero of the sine
     std::vector<uint8_t> s = sweep(500);
     EXPECT_EQ(s[0], 128 + 11) << "sample 0 lies exactly on the zero of the sine";
@@ -170,7 +170,7 @@ TEST_F(Simulator, TriggerArmsOnTheFarSideAndFiresOnTheCrossing) {
 
 TEST_F(Simulator, SlopePlusAtLevelZeroArmsBelow124) {
     // From a crest the signal must first fall below 124 before a rise past 128 fires.
-    deviceSetTrigger(1, 0);
+    deviceSetTrigger(TRIGGER_RISING, 0);
     state.sweepPhaseStart = 24;   // a quarter period in: the sine near its crest
     std::vector<uint8_t> signal = signalFrom(24, 200);
     size_t firstBelow = 0;
@@ -218,7 +218,7 @@ TEST_F(Simulator, TriggerThatCannotFireWaitsUntilAKeyWhichStaysUnread) {
 }
 
 TEST_F(Simulator, KeyAlreadyWaitingEndsTheWaitAfterOnePass) {
-    deviceSetTrigger(1, 0);
+    deviceSetTrigger(TRIGGER_RISING, 0);
     deviceRestartSweep(0);
     uint16_t phase = state.sweepPhaseStart;
     queueKey('q');
@@ -248,7 +248,7 @@ TEST_F(Simulator, RangeAndProbeAreFixedAtTheSweepStart) {
 TEST_F(Simulator, SelectionsApplyAtOnceButRangeWaitsForTheNextSweep) {
     std::vector<uint8_t> s = sweep(100);
     state.voltScale = 7;        // taken at the next sweep start only
-    state.demoWaveform = 0;     // read at every sample
+    state.demoWaveform = DEMO_DC;     // read at every sample
     deviceSetDC(state.inputChannel);
     state.demoOffsetIndex = 3;
     uint8_t next = simulateSample();

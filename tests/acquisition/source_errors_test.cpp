@@ -13,18 +13,11 @@
 #include "acquisition/source.h"
 #include "platform/options.h"
 #include "acquisition/source_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using namespace sound;
-
-struct Scratch {
-    std::string dir = makeTempDir();
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
 
 std::string aTone(int16_t channels = 1) {
     std::vector<Signal> signals(channels, sine(1000, 0.5));
@@ -105,16 +98,16 @@ class SourceRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(SourceRefusal, OneLineNamesTheProblemAndTheRunEndsWith2BeforeItStarts) {
     const Refusal& c = GetParam();
-    Scratch scratch;
-    c.make(scratch.dir);
+    ScratchDir scratch;
+    c.make(scratch.path);
     std::vector<std::string> args = {"--headless", "--keys=1<Esc>"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     ProgramRun run;
     if (c.diskAudio) {
-        DiskAudio device(scratch.dir + "/feed.raw");
-        run = runProgram(args, scratch.dir);
+        DiskAudio device(scratch.path + "/feed.raw");
+        run = runProgram(args, scratch.path);
     } else {
-        run = runProgram(args, scratch.dir);
+        run = runProgram(args, scratch.path);
     }
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "") << "the introduction came: the run started";
@@ -135,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, SourceRefusal, ::testing::ValuesIn(REFUSALS),
 // In the program's own process: a source refused leaves no descriptor open and the simulator in charge; one
 // taken is real until it is closed, and closing gives back every descriptor.
 TEST(SourceOpening, ARefusedSourceLeavesNothingOpenAndAClosedOneGivesEverythingBack) {
-    Scratch scratch;
-    const std::string bad = scratch.dir + "/bad.wav", good = scratch.dir + "/good.wav";
+    ScratchDir scratch;
+    const std::string bad = scratch.path + "/bad.wav", good = scratch.path + "/good.wav";
     writeBytes(bad, patched(aTone(), WAV_CHANNELS_AT, 0, 2));
     writeBytes(good, aTone());
     const std::string badSource = "file=" + bad, goodSource = "file=" + good;
@@ -164,9 +157,9 @@ TEST(SourceOpening, ARefusedSourceLeavesNothingOpenAndAClosedOneGivesEverythingB
 }
 
 TEST(SourceList, TheCaptureDevicesAreListedOneALine) {
-    Scratch scratch;
-    DiskAudio device(scratch.dir + "/feed.raw");
-    ProgramRun run = runProgram({"--list-sources"}, scratch.dir);
+    ScratchDir scratch;
+    DiskAudio device(scratch.path + "/feed.raw");
+    ProgramRun run = runProgram({"--list-sources"}, scratch.path);
     EXPECT_EQ(run.status, 0) << run.err;
     // The disk driver has one capture device, the system's default.
     EXPECT_EQ(run.out, "System audio capture device\n");

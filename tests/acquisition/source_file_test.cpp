@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "acquisition/source_fixture.h"
-#include "core/state.h"
+#include "support/scratch_dir.h"
+#include "state/state.h"
 
 namespace {
 
@@ -28,30 +29,22 @@ std::string settingKeys(int16_t timeScale, int16_t voltScale, bool dc) {
     return dc ? keys + "D" : keys;
 }
 
-struct Scratch {
-    std::string dir = makeTempDir();
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
 // Plays the file with the keys given after the model key and gives the whole records of kind (signal 'O',
 // spectrum 'S') that they logged to RUN.LOG.
-std::vector<LoggedSweep> playFile(const Scratch& scratch, const std::string& bytes, const std::string& keys,
+std::vector<LoggedSweep> playFile(const ScratchDir& scratch, const std::string& bytes, const std::string& keys,
                                   char kind = 'O', int channel = 1, double fullScale = 1.0) {
-    writeBytes(scratch.dir + "/sound.wav", bytes);
+    writeBytes(scratch.path + "/sound.wav", bytes);
     ProgramRun run = runProgram({"--headless", "--virtual-clock", "--source=file=sound.wav",
                                  "--channel=" + std::to_string(channel), "--full-scale=" + std::to_string(fullScale),
                                  "-LRUN.LOG", "--keys=1" + keys + "<Esc>"},
-                                scratch.dir);
+                                scratch.path);
     EXPECT_EQ(run.status, 0) << run.err;
-    return loggedSweeps(readFile(scratch.dir + "/RUN.LOG"), kind);
+    return loggedSweeps(readFile(scratch.path + "/RUN.LOG"), kind);
 }
 
 // Plays the file for a while with logging on and gives the whole signal records of the log. Logging starts once
 // the AC coupling's high-pass has settled on the signal (ten time constants after the file began to play).
-std::vector<LoggedSweep> logFile(const Scratch& scratch, const std::string& bytes, int channel, double fullScale,
+std::vector<LoggedSweep> logFile(const ScratchDir& scratch, const std::string& bytes, int channel, double fullScale,
                                  const std::string& settings) {
     return playFile(scratch, bytes, settings + "<wait 1000>L<wait 300>L", 'O', channel, fullScale);
 }
@@ -72,7 +65,7 @@ class SoundFileSource : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(SoundFileSource, EveryLoggedSweepMeasuresTheFilesSignal) {
     const FileCase& c = GetParam();
-    Scratch scratch;
+    ScratchDir scratch;
     std::vector<LoggedSweep> sweeps = logFile(scratch, wavBytes(c.layout, c.signals), c.channel, c.fullScale,
                                               settingKeys(c.timeScale, c.voltScale, c.dc));
     ASSERT_GE(sweeps.size(), 3u);
@@ -120,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SoundFileSource, ::testing::ValuesIn(FILE_CASES)
 // one is a single unbroken sine. A frame lost or repeated at the wrap would move the phase by 7.5 degrees, some
 // fourteen counts at the crossings; the sine fitted to a sweep leaves under a count and a half anywhere.
 TEST(SoundFileWrap, AFileOfWholePeriodsRunsOnFromItsEndToItsStartWithoutAStep) {
-    Scratch scratch;
+    ScratchDir scratch;
     const int32_t rate = 48000;
     const double hz = 1000, peak = 0.5;
     const int16_t voltScale = 5;
@@ -155,14 +148,14 @@ TEST(SoundFileTrigger, ASlopeTriggerStartsEverySweepAtTheSamePointOfTheWave) {
             if (std::fabs(a.samples[k] - b.samples[k]) > 16 * count) return false;
         return true;
     };
-    Scratch free;
+    ScratchDir free;
     std::vector<LoggedSweep> untriggered = logFile(free, tone, 1, 1.0, settingKeys(15, 5, false));
     ASSERT_GE(untriggered.size(), 3u);
     bool allAlike = true;
     for (size_t i = 1; i < untriggered.size(); i++) allAlike = allAlike && alike(untriggered[i], untriggered[0]);
     EXPECT_FALSE(allAlike) << "untriggered sweeps start anywhere";
 
-    Scratch triggered;
+    ScratchDir triggered;
     // Down three times from the volts per division reaches the trigger mode; Right sets slope +.
     std::vector<LoggedSweep> sweeps = logFile(triggered, tone, 1, 1.0, settingKeys(15, 5, false) + "<Down><Down><Down><Right>");
     ASSERT_GE(sweeps.size(), 3u);
@@ -178,15 +171,15 @@ TEST(SoundFileTrigger, ASlopeTriggerStartsEverySweepAtTheSamePointOfTheWave) {
 
 // --stats tells the frames a real source dropped; the simulator's line stays as it was.
 TEST(SoundFileStats, TheStatsLineCountsTheDroppedFramesOfARealSourceOnly) {
-    Scratch scratch;
-    writeBytes(scratch.dir + "/sound.wav", wavBytes({48000, 1, PCM_16, 4800}, {sine(1000, 0.5)}));
+    ScratchDir scratch;
+    writeBytes(scratch.path + "/sound.wav", wavBytes({48000, 1, PCM_16, 4800}, {sine(1000, 0.5)}));
     ProgramRun real = runProgram({"--headless", "--virtual-clock", "--stats", "--source=file=sound.wav",
                                   "--keys=1<wait 2000><Esc>"},
-                                 scratch.dir);
+                                 scratch.path);
     EXPECT_EQ(real.status, 0) << real.err;
     EXPECT_TRUE(std::regex_search(real.err, std::regex("^sweeps=\\d+ seconds=\\S+ rate=\\S+ cpu=\\S+ dropped=0\n$")))
         << real.err;
-    ProgramRun simulated = runProgram({"--headless", "--virtual-clock", "--stats", "--keys=1<wait 2000><Esc>"}, scratch.dir);
+    ProgramRun simulated = runProgram({"--headless", "--virtual-clock", "--stats", "--keys=1<wait 2000><Esc>"}, scratch.path);
     EXPECT_EQ(simulated.status, 0) << simulated.err;
     EXPECT_TRUE(std::regex_search(simulated.err, std::regex("^sweeps=\\d+ seconds=\\S+ rate=\\S+ cpu=\\S+\n$")))
         << simulated.err;
@@ -198,7 +191,7 @@ TEST(SoundFileSpectrum, TheSpectrumOfARealSinePeaksInTheBinOfItsFrequency) {
     const std::string tone = wavBytes({48000, 1, PCM_16, 48000}, {sine(1000, 0.5)});
     for (const char* view : {"F", "B"}) {
         SCOPED_TRACE(view);
-        Scratch scratch;
+        ScratchDir scratch;
         std::vector<LoggedSweep> spectra =
             playFile(scratch, tone, settingKeys(15, 5, false) + view + "<wait 1000>L<wait 300>L", 'S');
         ASSERT_GE(spectra.size(), 3u);
@@ -214,7 +207,7 @@ TEST(SoundFileSpectrum, TheSpectrumOfARealSinePeaksInTheBinOfItsFrequency) {
 // 2.5 s in; the capture starts 1.5 s in and is stopped 2.5 s later, so the sweep of a second that it leaves,
 // logged while paused, holds five periods of the doubled sine, which no sweep before the capture saw.
 TEST(SoundFileRoll, RollCaptureRollsARealSignalIn) {
-    Scratch scratch;
+    ScratchDir scratch;
     const int16_t voltScale = 5;
     const Signal growing = [](double t) { return (t < 2.5 ? 0.25 : 0.5) * std::sin(2 * PI * 5 * t); };
     std::vector<LoggedSweep> sweeps =

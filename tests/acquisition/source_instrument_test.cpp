@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         InstrumentTest::TearDown();
         closeSignalSource();
-        showSourceNotice("");
         platformOptions = PlatformOptions{};
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
@@ -60,7 +59,7 @@ protected:
 
     std::vector<uint8_t> traceArea() {
         std::vector<uint8_t> pixels;
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         for (int y = v.top; y <= v.bottom; y++)
             for (int x = v.left; x <= v.right; x++) pixels.push_back(static_cast<uint8_t>(screenPixel(x, y)));
         return pixels;
@@ -70,11 +69,11 @@ protected:
     // was, and the keys still at work.
     void expectHeldWhileLost(const std::function<void()>& letTimePass) {
         runPasses(1);   // the pass after the one that found the source lost shows it
-        EXPECT_STREQ(sourceNoticeShown(), "source lost");
-        const uint32_t sweeps = completedSweeps;
+        EXPECT_STREQ(sourceNotice.text, "source lost");
+        const uint32_t sweeps = runStats.completedSweeps;
         const std::vector<uint8_t> trace = traceArea();
         letTimePass();
-        EXPECT_EQ(completedSweeps, sweeps) << "no sweep while the source is away";
+        EXPECT_EQ(runStats.completedSweeps, sweeps) << "no sweep while the source is away";
         EXPECT_TRUE(traceArea() == trace) << "the trace holds still";
         const int16_t volts = state.voltScale;
         press('T');
@@ -92,7 +91,7 @@ TEST_F(SourceInstrument, ACaptureDeviceThatStallsIsShownLostHoldsTheTraceAndResu
     DiskAudio device(scratch + "/feed");
     start("audio");
     state.timeScale = 15;
-    ASSERT_TRUE(runUntil([] { return completedSweeps >= 3; }));
+    ASSERT_TRUE(runUntil([] { return runStats.completedSweeps >= 3; }));
     EXPECT_FALSE(sourceLost());
 
     feed.pause();
@@ -100,9 +99,9 @@ TEST_F(SourceInstrument, ACaptureDeviceThatStallsIsShownLostHoldsTheTraceAndResu
     expectHeldWhileLost([this] { runFor(500); });
 
     feed.resume();
-    const uint32_t sweeps = completedSweeps;
-    ASSERT_TRUE(runUntil([&] { return !sourceLost() && completedSweeps >= sweeps + 3; }));
-    EXPECT_STREQ(sourceNoticeShown(), "interpolated");
+    const uint32_t sweeps = runStats.completedSweeps;
+    ASSERT_TRUE(runUntil([&] { return !sourceLost() && runStats.completedSweeps >= sweeps + 3; }));
+    EXPECT_STREQ(sourceNotice.text, "interpolated");
     EXPECT_EQ(sourceDroppedFrames(), 0u);
 }
 
@@ -112,16 +111,16 @@ TEST_F(SourceInstrument, AFileThatCanNoLongerBeReadIsShownLostAndPlaysOnOnceItCa
     writeBytes(path, tone);
     start("file=" + path);
     state.timeScale = 14;
-    ASSERT_TRUE(runUntil([] { return completedSweeps >= 3; }));
+    ASSERT_TRUE(runUntil([] { return runStats.completedSweeps >= 3; }));
 
     std::filesystem::resize_file(path, WAV_HEADER_SIZE);
     ASSERT_TRUE(runUntil([] { return sourceLost(); }));
     expectHeldWhileLost([this] { runPasses(500); });   // half a second of program time
 
     writeBytes(path, tone);
-    const uint32_t sweeps = completedSweeps;
-    ASSERT_TRUE(runUntil([&] { return !sourceLost() && completedSweeps >= sweeps + 3; }));
-    EXPECT_STREQ(sourceNoticeShown(), "");
+    const uint32_t sweeps = runStats.completedSweeps;
+    ASSERT_TRUE(runUntil([&] { return !sourceLost() && runStats.completedSweeps >= sweeps + 3; }));
+    EXPECT_STREQ(sourceNotice.text, "");
 }
 
 // Frames are dropped only when a sweep needed them: a stall between sweeps loses nothing the instrument wanted;
@@ -131,10 +130,10 @@ TEST_F(SourceInstrument, FramesASweepNeededAndLostAreCountedAndNoOthers) {
     writeBytes(path, wavBytes({48000, 1, PCM_16, 48000}, {sine(5, 0.5)}));
     start("file=" + path);
     state.timeScale = 14;
-    ASSERT_TRUE(runUntil([] { return completedSweeps >= 2; }));
+    ASSERT_TRUE(runUntil([] { return runStats.completedSweeps >= 2; }));
     ASSERT_TRUE(runUntil([] { return state.acqState == -1; }));
     advanceVirtualClock(5000);
-    ASSERT_TRUE(runUntil([] { return completedSweeps >= 4; }));
+    ASSERT_TRUE(runUntil([] { return runStats.completedSweeps >= 4; }));
     EXPECT_EQ(sourceDroppedFrames(), 0u) << "nothing was needed in the hold";
 
     state.timeScale = 9;   // 2 ms a sample: the sweep grows with the clock
@@ -151,15 +150,15 @@ TEST_F(SourceInstrument, TheNoticeSaysWhenTheTraceIsInterpolatedAndWhenASimulato
     writeBytes(path, wavBytes({48000, 1, PCM_16, 48000}, {sine(1000, 0.5)}));
     start("file=" + path);
     state.timeScale = 14;   // 40 us a sample, wider apart than the frames of 48 kHz
-    ASSERT_TRUE(runUntil([] { return completedSweeps >= 2; }));
-    EXPECT_STREQ(sourceNoticeShown(), "");
+    ASSERT_TRUE(runUntil([] { return runStats.completedSweeps >= 2; }));
+    EXPECT_STREQ(sourceNotice.text, "");
     EXPECT_FALSE(sourceInterpolates());
 
     const std::vector<uint8_t> before = screenPixels();
     state.timeScale = 15;   // 20 us, closer together than the frames
     runPasses(1);
     EXPECT_TRUE(sourceInterpolates());
-    EXPECT_STREQ(sourceNoticeShown(), "interpolated");
+    EXPECT_STREQ(sourceNotice.text, "interpolated");
     // In the readout band, outside the measurements that a sweep redraws, only the notice beside the clock.
     int drawn = 0;
     for (const ScreenPoint& p : changedPixels(before, screenPixels())) {
@@ -171,8 +170,8 @@ TEST_F(SourceInstrument, TheNoticeSaysWhenTheTraceIsInterpolatedAndWhenASimulato
 
     press('5');
     runPasses(1);
-    EXPECT_STREQ(sourceNoticeShown(), "sim. keys: no effect");
-    EXPECT_TRUE(runUntil([] { return std::string(sourceNoticeShown()) == "interpolated"; })) << "the note is brief";
+    EXPECT_STREQ(sourceNotice.text, "sim. keys: no effect");
+    EXPECT_TRUE(runUntil([] { return std::string(sourceNotice.text) == "interpolated"; })) << "the note is brief";
 }
 
 TEST_F(SourceInstrument, TheSimulatorShowsNoNotice) {
@@ -182,7 +181,7 @@ TEST_F(SourceInstrument, TheSimulatorShowsNoNotice) {
     runSweeps(3);
     EXPECT_FALSE(sourceIsReal());
     EXPECT_FALSE(sourceInterpolates());
-    EXPECT_STREQ(sourceNoticeShown(), "");
+    EXPECT_STREQ(sourceNotice.text, "");
 }
 
 }  // namespace

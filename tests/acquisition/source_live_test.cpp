@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "acquisition/source_fixture.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/fft.h"
-#include "core/state.h"
+#include "state/state.h"
 
 class AnalysisTest : public ::testing::Test {
 protected:

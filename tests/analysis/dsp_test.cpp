@@ -37,7 +37,7 @@ TEST_F(DspTest, ConstantWindowGivesAConstantTrace) {
         uint8_t a;
         uint8_t shown;  // 128 + 2 ((a - 128) div 2): the odd half count is lost
     } cases[] = {{128, 128}, {200, 200}, {201, 200}, {57, 58}, {0, 0}, {255, 254}, {129, 128}, {127, 128}};
-    state.triggerMode = 1;  // a constant never arms the search
+    state.triggerMode = TRIGGER_RISING;  // a constant never arms the search
     for (int16_t mode = 1; mode <= 4; mode++) {
         for (const auto& c : cases) {
             state.triggerLevelSample = c.a;
@@ -98,7 +98,7 @@ TEST_F(DspTest, LevelBeyondEveryValueNeverTriggers) {
     } cases[] = {{1, 250}, {2, 5}};
     for (int16_t mode = 1; mode <= 4; mode++) {
         fillSine(100, 32.0, 1.0);
-        state.triggerMode = 0;
+        state.triggerMode = TRIGGER_OFF;
         std::vector<uint8_t> untriggered = runMode(mode);
         for (const auto& c : cases) {
             fillSine(100, 32.0, 1.0);
@@ -168,7 +168,7 @@ TEST_F(DspTest, OvershootIsClampedNotWrapped) {
     applyDspMode(window(), 1);
     int above = 0, below = 0;
     for (int i = 0; i < DSP_OUTPUT_LENGTH; i++) {
-        int32_t interpolated = dspBufferB[TRIGGER_SEARCH_FIRST + i] + 128;
+        int32_t interpolated = analysisWork.dspBufferB[TRIGGER_SEARCH_FIRST + i] + 128;
         if (interpolated > 255) {
             above++;
             EXPECT_EQ(window()[i], 255) << i;

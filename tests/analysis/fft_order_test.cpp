@@ -89,7 +89,7 @@ protected:
 TEST_F(FftOrderTest, FloatTransformMatchesTheTextbookOrder) {
     std::vector<COMPLEX> table;
     for (Rotor r : rotations(8, false)) table.push_back({static_cast<float>(r.re), static_cast<float>(r.im)});
-    COMPLEX* work = static_cast<COMPLEX*>(complexWork);
+    COMPLEX* work = static_cast<COMPLEX*>(analysisWork.complexWork);
     for (int run = 0; run < 20; run++) {
         std::vector<COMPLEX> x(256);
         for (COMPLEX& c : x) c = {anyCount(128) + 0.000001f, run % 2 ? static_cast<float>(anyCount(50)) : 0.0f};
@@ -101,7 +101,7 @@ TEST_F(FftOrderTest, FloatTransformMatchesTheTextbookOrder) {
 }
 
 TEST_F(FftOrderTest, FixedTransformsOfEverySizeMatchTheTextbookOrder) {
-    COMPLEXI* work = static_cast<COMPLEXI*>(complexWork);
+    COMPLEXI* work = static_cast<COMPLEXI*>(analysisWork.complexWork);
     for (int16_t log2n = FFT_FIXED_MIN_LOG2; log2n <= FFT_FIXED_MAX_LOG2; log2n++)
         for (bool inverse : {false, true}) {
             std::vector<COMPLEXI> table;

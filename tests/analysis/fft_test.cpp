@@ -191,15 +191,15 @@ TEST_F(FftTest, WindowIsThePeriodicBlackmanHarrisOnBothParts) {
 }
 
 TEST_F(FftTest, WorkAreasAreZeroFilledAndReleased) {
-    auto* work = static_cast<const COMPLEXI*>(complexWork);
+    auto* work = static_cast<const COMPLEXI*>(analysisWork.complexWork);
     for (int i = 0; i < COMPLEX_WORK_LENGTH; i++) ASSERT_TRUE(work[i].re == 0 && work[i].im == 0) << i;
-    for (int i = 0; i < DSP_BUFFER_A_LENGTH; i++) ASSERT_EQ(dspBufferA[i], 0) << i;
-    for (int i = 0; i < DSP_BUFFER_B_LENGTH; i++) ASSERT_EQ(dspBufferB[i], 0) << i;
+    for (int i = 0; i < DSP_BUFFER_A_LENGTH; i++) ASSERT_EQ(analysisWork.dspBufferA[i], 0) << i;
+    for (int i = 0; i < DSP_BUFFER_B_LENGTH; i++) ASSERT_EQ(analysisWork.dspBufferB[i], 0) << i;
     uint32_t freeBefore = farFreeBytes();
     releaseAnalysis();
-    EXPECT_EQ(complexWork, nullptr);
-    EXPECT_EQ(dspBufferA, nullptr);
-    EXPECT_EQ(dspBufferB, nullptr);
+    EXPECT_EQ(analysisWork.complexWork, nullptr);
+    EXPECT_EQ(analysisWork.dspBufferA, nullptr);
+    EXPECT_EQ(analysisWork.dspBufferB, nullptr);
     EXPECT_EQ(farFreeBytes(), freeBefore + COMPLEX_WORK_LENGTH * 8u + DSP_BUFFER_A_LENGTH * 4u + DSP_BUFFER_B_LENGTH * 4u);
     initAnalysis();
 }

@@ -22,7 +22,7 @@ protected:
         for (int i = 0; i < 1025; i++) samples[i] = uint8_t(std::lround(128 + amplitude * std::sin(2 * pi * bin * i / 256.0)));
     }
 
-    std::vector<float> levels() const { return std::vector<float>(spectrumValues, spectrumValues + SPECTRUM_BINS); }
+    std::vector<float> levels() const { return std::vector<float>(spectrumData.values, spectrumData.values + SPECTRUM_BINS); }
 };
 
 // Levels read to a tenth of a decibel, as the instrument shows them.
@@ -49,15 +49,15 @@ TEST_F(SpectrumTest, ConstantAndSineSweepsGiveTheirKnownLevels) {
         if (c.bin < 0) fill(0, 1025, uint8_t(c.value));
         else fillSine(c.bin, c.value);
         computeSpectrum();
-        for (const Level& l : c.expected) EXPECT_NEAR(spectrumValues[l.bin], l.dB, c.tolerance) << c.name << ", bin " << l.bin;
-        for (int j = c.quietFrom; j < SPECTRUM_BINS; j++) EXPECT_LT(spectrumValues[j], c.belowFrom) << c.name << ", bin " << j;
+        for (const Level& l : c.expected) EXPECT_NEAR(spectrumData.values[l.bin], l.dB, c.tolerance) << c.name << ", bin " << l.bin;
+        for (int j = c.quietFrom; j < SPECTRUM_BINS; j++) EXPECT_LT(spectrumData.values[j], c.belowFrom) << c.name << ", bin " << j;
     }
 }
 
 TEST_F(SpectrumTest, PowersBelowTheFloorShowAsMinus130) {
     fill(0, 1025, 128);
     computeSpectrum();
-    for (int j = 1; j < SPECTRUM_BINS; j++) EXPECT_EQ(spectrumValues[j], -130.0f) << "bin " << j;
+    for (int j = 1; j < SPECTRUM_BINS; j++) EXPECT_EQ(spectrumData.values[j], -130.0f) << "bin " << j;
 }
 
 TEST_F(SpectrumTest, SweepLengthDecidesTheBlocksUsed) {
@@ -70,13 +70,13 @@ TEST_F(SpectrumTest, SweepLengthDecidesTheBlocksUsed) {
         float bin0;     // level of bin 0 afterwards; NAN: the previous values stay
     } cases[] = {{451, NAN}, {452, -128.9f}, {903, -128.9f}, {904, 31.1f}, {1025, 31.1f}};
     for (const auto& c : cases) {
-        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = 5.0f + j;
+        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumData.values[j] = 5.0f + j;
         state.sweepLength = c.length;
         computeSpectrum();
         if (std::isnan(c.bin0)) {
-            for (int j = 0; j < SPECTRUM_BINS; j++) EXPECT_EQ(spectrumValues[j], 5.0f + j) << "length " << c.length;
+            for (int j = 0; j < SPECTRUM_BINS; j++) EXPECT_EQ(spectrumData.values[j], 5.0f + j) << "length " << c.length;
         } else {
-            EXPECT_NEAR(spectrumValues[0], c.bin0, 0.05) << "length " << c.length;
+            EXPECT_NEAR(spectrumData.values[0], c.bin0, 0.05) << "length " << c.length;
         }
     }
 }
@@ -94,7 +94,7 @@ TEST_F(SpectrumTest, AveragingASteadyInputChangesNothing) {
         for (int sweep = 1; sweep <= 5; sweep++) {
             computeSpectrum();
             EXPECT_EQ(state.averageCount, 2 * sweep);
-            for (int j = 0; j < SPECTRUM_BINS; j++) ASSERT_NEAR(spectrumValues[j], single[j], 1e-3) << "bin " << bin << " input, sweep " << sweep << ", bin " << j;
+            for (int j = 0; j < SPECTRUM_BINS; j++) ASSERT_NEAR(spectrumData.values[j], single[j], 1e-3) << "bin " << bin << " input, sweep " << sweep << ", bin " << j;
         }
     }
 }
@@ -116,7 +116,7 @@ TEST_F(SpectrumTest, AveragingMeansThePowersOfAllBlocks) {
     EXPECT_EQ(state.averageCount, 4);
     for (int j = 0; j < 3; j++) {
         double mean = (std::pow(10.0, loud[j] / 10) + std::pow(10.0, soft[j] / 10)) / 2;
-        EXPECT_NEAR(spectrumValues[j], 10 * std::log10(mean), 0.01) << "bin " << j;
+        EXPECT_NEAR(spectrumData.values[j], 10 * std::log10(mean), 0.01) << "bin " << j;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(SpectrumTest, StartRestartAndStopAverage) {
     computeSpectrum();
     computeSpectrum();
     EXPECT_EQ(state.averageCount, 4);
-    std::vector<float> sums(averageSums, averageSums + SPECTRUM_BINS);
+    std::vector<float> sums(spectrumData.averageSums, spectrumData.averageSums + SPECTRUM_BINS);
     EXPECT_GT(sums[0], 0.0f);
 
     stopAverage();
@@ -140,14 +140,14 @@ TEST_F(SpectrumTest, StartRestartAndStopAverage) {
     EXPECT_EQ(state.averageCount, 4);
     computeSpectrum();
     EXPECT_EQ(state.averageCount, 4);
-    for (int j = 0; j < SPECTRUM_BINS; j++) EXPECT_EQ(averageSums[j], sums[j]) << "bin " << j;
+    for (int j = 0; j < SPECTRUM_BINS; j++) EXPECT_EQ(spectrumData.averageSums[j], sums[j]) << "bin " << j;
 
     startAverage();
     computeSpectrum();
     restartAverage();
     EXPECT_EQ(state.averagingOn, 1);
     EXPECT_EQ(state.averageCount, 0);
-    for (int j = 0; j < SPECTRUM_BINS; j++) EXPECT_EQ(averageSums[j], 0.0f) << "bin " << j;
+    for (int j = 0; j < SPECTRUM_BINS; j++) EXPECT_EQ(spectrumData.averageSums[j], 0.0f) << "bin " << j;
 }
 
 TEST_F(SpectrumTest, AverageCountStopsAt32000) {

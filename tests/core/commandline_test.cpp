@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/startup.h"
-#include "core/state.h"
+#include "state/state.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(CommandLine, NumericOptionsTakeOnlyValuesInRange) {
         {"-P 1", &InstrumentState::portAddress, 1},   // leading blanks are read as by the standard conversion
     };
     for (const NumberCase& c : cases) {
-        resetInstrumentState();
+        resetToPowerOn(state);
         parse({c.arg});
         EXPECT_EQ(state.*c.field, c.expected) << c.arg;
     }
@@ -61,7 +61,7 @@ TEST(CommandLine, BufferSizeIsTakenBetween1100AndTheDefault) {
         {"-B70000", 4464},  // used as a 16-bit value: 70000 - 65536
     };
     for (const auto& c : cases) {
-        resetInstrumentState();
+        resetToPowerOn(state);
         EXPECT_EQ(parse({c.arg}).bufferSize, c.expected) << c.arg;
     }
 }

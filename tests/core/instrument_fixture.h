@@ -11,13 +11,14 @@
 #include "core/mainloop.h"
 #include "core/runstats.h"
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
 #include "platform/options.h"
+#include "state/state.h"
+#include "support/headless.h"
 #include "support/run_program.h"
 
 class InstrumentTest : public ::testing::Test {
@@ -27,15 +28,13 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
         platformOptions.headless = true;
         platformOptions.adapter = "vga";
-        useVirtualClock(0);
-        resetKeyboard();
-        resetScreenColors();
+        startVirtualClockKeys();
+        resetToPowerOn(screen);
         state.modelVariant = model;
         StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
         setUpInstrument(opts);
-        running = 1;
-        spectrumTogglePending = 0;
-        completedSweeps = 0;
+        mainLoop = MainLoop{};
+        runStats.completedSweeps = 0;
     }
     void TearDown() override {
         shutDownInstrument();
@@ -53,7 +52,7 @@ protected:
     }
     // Runs loop passes until the number of finished sweeps reaches n (at most limit passes).
     void runSweeps(uint32_t n, int limit = 200000) {
-        for (int i = 0; i < limit && completedSweeps < n; i++) runLoopPass();
+        for (int i = 0; i < limit && runStats.completedSweeps < n; i++) runLoopPass();
     }
 
     std::string dir;

@@ -8,7 +8,7 @@ namespace {
 
 class KeysTest : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 };
 
 struct AdjustCase {
@@ -21,22 +21,22 @@ struct AdjustCase {
 
 TEST_F(KeysTest, ArrowAndPageKeysAdjustTheSelectedItemWithinItsBounds) {
     const AdjustCase cases[] = {
-        {0, &InstrumentState::voltScale, 3, SCAN_PGUP, 0},
-        {0, &InstrumentState::voltScale, 5, SCAN_PGDN, 7},
-        {0, &InstrumentState::voltScale, 3, SCAN_RIGHT, 4},   // Right gives finer volts per division
-        {1, &InstrumentState::timeScale, 9, SCAN_RIGHT, 10},
-        {1, &InstrumentState::timeScale, 12, SCAN_PGDN, 17},  // the device's limit
-        {1, &InstrumentState::timeScale, 2, SCAN_PGUP, 0},
-        {2, &InstrumentState::triggerLevel, 95, SCAN_PGDN, 100},
-        {2, &InstrumentState::triggerLevel, -95, SCAN_PGUP, -100},
-        {2, &InstrumentState::triggerLevel, 0, SCAN_RIGHT, 1},
-        {3, &InstrumentState::triggerMode, 2, SCAN_PGDN, 0},  // 12 is above 4
-        {3, &InstrumentState::triggerMode, 2, SCAN_PGUP, 4},
-        {3, &InstrumentState::triggerMode, 4, SCAN_RIGHT, 0},
-        {5, &InstrumentState::vertOffset, 126, SCAN_PGDN, 136},
-        {5, &InstrumentState::vertOffset, 136, SCAN_RIGHT, 136},
-        {5, &InstrumentState::vertOffset, -127, SCAN_PGUP, -137},
-        {5, &InstrumentState::vertOffset, -137, SCAN_LEFT, -137},
+        {ITEM_VOLTS, &InstrumentState::voltScale, 3, SCAN_PGUP, 0},
+        {ITEM_VOLTS, &InstrumentState::voltScale, 5, SCAN_PGDN, 7},
+        {ITEM_VOLTS, &InstrumentState::voltScale, 3, SCAN_RIGHT, 4},   // Right gives finer volts per division
+        {ITEM_TIME, &InstrumentState::timeScale, 9, SCAN_RIGHT, 10},
+        {ITEM_TIME, &InstrumentState::timeScale, 12, SCAN_PGDN, 17},  // the device's limit
+        {ITEM_TIME, &InstrumentState::timeScale, 2, SCAN_PGUP, 0},
+        {ITEM_TRIGGER_LEVEL, &InstrumentState::triggerLevel, 95, SCAN_PGDN, 100},
+        {ITEM_TRIGGER_LEVEL, &InstrumentState::triggerLevel, -95, SCAN_PGUP, -100},
+        {ITEM_TRIGGER_LEVEL, &InstrumentState::triggerLevel, 0, SCAN_RIGHT, 1},
+        {ITEM_TRIGGER_MODE, &InstrumentState::triggerMode, TRIGGER_FALLING, SCAN_PGDN, TRIGGER_OFF},  // 12 is above 4
+        {ITEM_TRIGGER_MODE, &InstrumentState::triggerMode, TRIGGER_FALLING, SCAN_PGUP, TRIGGER_EXTERNAL_FALLING},
+        {ITEM_TRIGGER_MODE, &InstrumentState::triggerMode, TRIGGER_EXTERNAL_FALLING, SCAN_RIGHT, TRIGGER_OFF},
+        {ITEM_VERT_POSITION, &InstrumentState::vertOffset, 126, SCAN_PGDN, 136},
+        {ITEM_VERT_POSITION, &InstrumentState::vertOffset, 136, SCAN_RIGHT, 136},
+        {ITEM_VERT_POSITION, &InstrumentState::vertOffset, -127, SCAN_PGUP, -137},
+        {ITEM_VERT_POSITION, &InstrumentState::vertOffset, -137, SCAN_LEFT, -137},
     };
     for (const AdjustCase& c : cases) {
         state.selectedItem = c.item;
@@ -55,7 +55,7 @@ TEST_F(KeysTest, HoldTimeStepsByTenMillisecondsAndStopsAtItsBounds) {
         {30, SCAN_LEFT, 20}, {30, SCAN_PGUP, 0}, {5, SCAN_LEFT, 0}, {10, SCAN_LEFT, 0},
         {9990, SCAN_RIGHT, 9990}, {9985, SCAN_PGDN, 9990}, {30, SCAN_PGDN, 130},
     };
-    state.selectedItem = 4;
+    state.selectedItem = ITEM_HOLD_TIME;
     for (const auto& c : cases) {
         state.holdTimeMs = c.start;
         pressExtended(c.scan);
@@ -64,15 +64,15 @@ TEST_F(KeysTest, HoldTimeStepsByTenMillisecondsAndStopsAtItsBounds) {
 }
 
 TEST_F(KeysTest, UpAndDownStepThroughTheItemsOfTheModel) {
-    state.selectedItem = 0;
+    state.selectedItem = ITEM_VOLTS;
     pressExtended(SCAN_UP);
-    EXPECT_EQ(state.selectedItem, 0);
+    EXPECT_EQ(state.selectedItem, ITEM_VOLTS);
     for (int i = 0; i < 20; i++) pressExtended(SCAN_DOWN);
-    EXPECT_EQ(state.selectedItem, 14);
-    state.modelVariant = 0;
-    state.selectedItem = 3;
+    EXPECT_EQ(state.selectedItem, ITEM_OFFSET);
+    state.modelVariant = MODEL_I;
+    state.selectedItem = ITEM_TRIGGER_MODE;
     for (int i = 0; i < 5; i++) pressExtended(SCAN_DOWN);
-    EXPECT_EQ(state.selectedItem, 5);
+    EXPECT_EQ(state.selectedItem, ITEM_VERT_POSITION);
 }
 
 TEST_F(KeysTest, SweepModeKeysCycleWithTheirSampleCounts) {
@@ -80,7 +80,7 @@ TEST_F(KeysTest, SweepModeKeysCycleWithTheirSampleCounts) {
         int key;
         int16_t mode;
         int16_t samples;
-    } steps[] = {{'X', 6, 260}, {'X', 5, 110}, {'x', 0, 500}, {'X', 6, 260}};
+    } steps[] = {{'X', SWEEP_X2, 260}, {'X', SWEEP_X5, 110}, {'x', SWEEP_X1, 500}, {'X', SWEEP_X2, 260}};
     for (const auto& s : steps) {
         press(s.key);
         EXPECT_EQ(state.dspMode, s.mode);
@@ -89,9 +89,9 @@ TEST_F(KeysTest, SweepModeKeysCycleWithTheirSampleCounts) {
     // P from Sweep X2 on a fast time scale gives Sweep X1 with 50 samples a division again.
     state.timeScale = 15;
     press('P');
-    EXPECT_EQ(state.dspMode, 0);
+    EXPECT_EQ(state.dspMode, SWEEP_X1);
     EXPECT_EQ(state.sweepSamples, 500);
-    for (int16_t expected : {1, 2, 3, 4, 0}) {
+    for (int16_t expected : {DSP_X2, DSP_X4, DSP_X8, DSP_X16, SWEEP_X1}) {
         press('p');
         EXPECT_EQ(state.dspMode, expected);
     }
@@ -101,17 +101,17 @@ TEST_F(KeysTest, DspKeyOnASlowTimeScaleOnlyRedrawsTheTimePerDivision) {
     state.timeScale = 9;
     state.redrawFlags = 0;
     press('P');
-    EXPECT_EQ(state.dspMode, 0);
-    EXPECT_EQ(state.redrawFlags & 2, 2);
+    EXPECT_EQ(state.dspMode, SWEEP_X1);
+    EXPECT_EQ(state.redrawFlags & REDRAW_TIME, REDRAW_TIME);
 }
 
 TEST_F(KeysTest, NumberKeysChooseTheSimulatedSignal) {
     press('0');
-    EXPECT_EQ(state.demoWaveform, 0);
+    EXPECT_EQ(state.demoWaveform, DEMO_DC);
     press('9');
-    EXPECT_EQ(state.demoWaveform, 2);
+    EXPECT_EQ(state.demoWaveform, DEMO_SQUARE);
     press('8');
-    EXPECT_EQ(state.demoWaveform, 1);
+    EXPECT_EQ(state.demoWaveform, DEMO_SINE);
     state.demoFreqIndex = 9;
     press('5');
     EXPECT_EQ(state.demoFreqIndex, 0);
@@ -122,10 +122,10 @@ TEST_F(KeysTest, NumberKeysChooseTheSimulatedSignal) {
 }
 
 TEST_F(KeysTest, KeysWhoseConditionsDoNotHoldAreIgnored) {
-    state.modelVariant = 0;
+    state.modelVariant = MODEL_I;
     press('V');
     EXPECT_EQ(state.viewMode, 0);
-    state.modelVariant = 1;
+    state.modelVariant = MODEL_IP;
     state.viewIndex = 0;
     press('+');
     press('-');
@@ -133,17 +133,17 @@ TEST_F(KeysTest, KeysWhoseConditionsDoNotHoldAreIgnored) {
     press('Z');
     press('[');
     press(200);
-    EXPECT_EQ(running, 1);
+    EXPECT_EQ(mainLoop.running, 1);
     press(27);
-    EXPECT_EQ(running, 0);
+    EXPECT_EQ(mainLoop.running, 0);
 }
 
 TEST_F(KeysTest, CouplingAndConnectKeys) {
     press('d');
-    EXPECT_EQ(state.couplingMode, 1);
+    EXPECT_EQ(state.couplingMode, COUPLING_DC);
     EXPECT_EQ(state.dcOffsetOn, 1);
     press('a');
-    EXPECT_EQ(state.couplingMode, 0);
+    EXPECT_EQ(state.couplingMode, COUPLING_AC);
     EXPECT_EQ(state.dcOffsetOn, 0);
     state.samplesSoFar = 40;
     press('C');

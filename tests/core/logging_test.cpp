@@ -14,7 +14,7 @@ namespace {
 
 class LoggingTest : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     int countRecords(const std::string& file) {
         std::string text = readFile(dir + "/" + file);
@@ -30,7 +30,7 @@ TEST_F(LoggingTest, LogPressesWhilePausedWriteOneRecordOfTheFrozenSweep) {
     runSweeps(1);
     press(' ');
     runPasses(2000);
-    ASSERT_EQ(state.acqState, 2);
+    ASSERT_EQ(state.acqState, ACQ_MAY_RESTART);
     press('L');
     press('L');
     press('L');
@@ -38,14 +38,14 @@ TEST_F(LoggingTest, LogPressesWhilePausedWriteOneRecordOfTheFrozenSweep) {
     runPasses(10);
     EXPECT_EQ(state.pendingLogRequests, 0);
     EXPECT_EQ(countRecords("RUN.LOG"), 1);
-    EXPECT_STRNE(readoutLabels[9].text, "Log Fail");
+    EXPECT_STRNE(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
 }
 
 TEST_F(LoggingTest, EveryFinishedSweepIsLoggedWhileLoggingIsOn) {
     ASSERT_EQ(setLogFileName("RUN.LOG"), 0);
     state.timeScale = 15;
     press('L');
-    EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Disk Log");
     runSweeps(3);
     press('L');
     EXPECT_EQ(countRecords("RUN.LOG"), 3);
@@ -55,9 +55,9 @@ TEST_F(LoggingTest, ALogThatCannotBeOpenedShowsThatItIsNotWritten) {
     ASSERT_EQ(setLogFileName("missing-folder/RUN.LOG"), 0);
     state.timeScale = 15;
     press('L');
-    EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
     runSweeps(2);
-    EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
 }
 
 TEST_F(LoggingTest, ANumberedLogWithEveryNumberTakenStopsLoggingAndShowsTheFailure) {
@@ -69,10 +69,10 @@ TEST_F(LoggingTest, ANumberedLogWithEveryNumberTakenStopsLoggingAndShowsTheFailu
     ASSERT_EQ(setLogFileName("FULL"), 0);
     state.timeScale = 15;
     press('L');
-    EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Disk Log");
     runSweeps(2);
     EXPECT_EQ(state.loggingOn, 0);
-    EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+    EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
     EXPECT_EQ(readFile(dir + "/FULL.000"), "");
 }
 

@@ -15,11 +15,11 @@ namespace {
 
 class LoopTest : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     std::vector<uint8_t> traceAreaPixels() {
         ScreenImage image = currentScreen();
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         std::vector<uint8_t> pixels;
         for (int y = v.top; y <= v.bottom; y++)
             for (int x = v.left; x <= v.right; x++) pixels.push_back(image.pixels[y * image.width + x]);
@@ -27,7 +27,7 @@ protected:
     }
     // The rightmost trace-area column in which before and after differ, or -1.
     int lastChangedColumn(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
-        const Viewport& v = viewports[TraceArea];
+        const Viewport& v = regions.viewports[TraceArea];
         int width = v.right - v.left + 1;
         int last = -1;
         for (size_t i = 0; i < before.size(); i++)
@@ -40,7 +40,7 @@ TEST_F(LoopTest, FastSweepsFollowOneAnotherAfterTheHoldTime) {
     state.timeScale = 15;
     state.settingsChanged = 1;
     runSweeps(3);
-    EXPECT_EQ(completedSweeps, 3u);
+    EXPECT_EQ(runStats.completedSweeps, 3u);
     EXPECT_EQ(state.samplesThisCall, 500);
 }
 
@@ -48,14 +48,14 @@ TEST_F(LoopTest, HoldTimeZeroStartsTheNextSweepAtTheFirstTickOfTheTimer) {
     state.timeScale = 15;
     state.holdTimeMs = 0;
     runSweeps(1);
-    ASSERT_EQ(state.acqState, -1);
+    ASSERT_EQ(state.acqState, ACQ_HOLDING);
     // The hundredths clock moves every 10 ms; within that tick the hold goes on.
     int passes = 0;
-    while (state.acqState == -1 && passes < 100) {
+    while (state.acqState == ACQ_HOLDING && passes < 100) {
         runLoopPass();
         passes++;
     }
-    EXPECT_NE(state.acqState, -1);
+    EXPECT_NE(state.acqState, ACQ_HOLDING);
     EXPECT_LE(passes, 11);
 }
 
@@ -80,23 +80,23 @@ TEST_F(LoopTest, PauseTakesEffectAtTheSweepBoundaryAndSingleStepRunsOneSweep) {
     state.timeScale = 15;
     runSweeps(1);
     press(' ');
-    EXPECT_EQ(state.holdFlags, 1);
+    EXPECT_EQ(state.holdFlags, HOLD_PAUSED);
     runPasses(2000);
-    EXPECT_EQ(state.acqState, 2);
-    uint32_t paused = completedSweeps;
+    EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
+    uint32_t paused = runStats.completedSweeps;
     runPasses(2000);
-    EXPECT_EQ(completedSweeps, paused);
-    EXPECT_EQ(statusIndex, 4);
+    EXPECT_EQ(runStats.completedSweeps, paused);
+    EXPECT_EQ(parameterPanel.statusIndex, 4);
 
     press('S');
     runPasses(2000);
-    EXPECT_EQ(completedSweeps, paused + 1);
+    EXPECT_EQ(runStats.completedSweeps, paused + 1);
     EXPECT_EQ(state.singleStepPending, 0);
-    EXPECT_EQ(state.acqState, 2);
+    EXPECT_EQ(state.acqState, ACQ_MAY_RESTART);
 
     press(' ');
     runSweeps(paused + 3);
-    EXPECT_EQ(completedSweeps, paused + 3);
+    EXPECT_EQ(runStats.completedSweeps, paused + 3);
 }
 
 TEST_F(LoopTest, TheViewSwitchesOnlyAtAHoldEndAndTheSpectrumSweepIsLonger) {
@@ -118,13 +118,13 @@ TEST_F(LoopTest, AToggleWhilePausedOnAShortSweepWaitsForTheDisplayToResume) {
     runSweeps(1);
     press(' ');
     runPasses(2000);
-    ASSERT_EQ(state.acqState, 2);
+    ASSERT_EQ(state.acqState, ACQ_MAY_RESTART);
     press('F');
     runPasses(200);
     EXPECT_EQ(state.spectrumMode, 0);
-    EXPECT_EQ(spectrumTogglePending, 1);
+    EXPECT_EQ(mainLoop.spectrumTogglePending, 1);
     press(' ');
-    runSweeps(completedSweeps + 2);
+    runSweeps(runStats.completedSweeps + 2);
     EXPECT_EQ(state.spectrumMode, 1);
     EXPECT_EQ(state.sweepLength, 1025);
 }
@@ -134,9 +134,9 @@ TEST_F(LoopTest, WithMeasurementsOffTheStatusNeverShowsCalculating) {
     state.timeScale = 15;
     for (int i = 0; i < 3000; i++) {
         runLoopPass();
-        ASSERT_NE(statusIndex, 2);
+        ASSERT_NE(parameterPanel.statusIndex, 2);
     }
-    EXPECT_GT(completedSweeps, 0u);
+    EXPECT_GT(runStats.completedSweeps, 0u);
 }
 
 // DSP X2 reads 512 samples of a 500-sample sweep: whatever the buffer held past the sweep before, the same
@@ -146,12 +146,12 @@ TEST_F(LoopTest, ASweepInDspX2GivesTheSameRecordWhateverTheBufferHeldBeyondIt) {
     countLogRecords();
     state.timeScale = 15;
     press('P');
-    ASSERT_EQ(state.dspMode, 1);
+    ASSERT_EQ(state.dspMode, DSP_X2);
     press('L');
     for (uint8_t leftOver : {uint8_t{0}, uint8_t{255}}) {
         std::memset(state.sampleBufferPtr, leftOver, state.bufferSize + 20u);
         state.sweepPhaseStart = 0;   // the same stretch of the signal each time
-        runSweeps(completedSweeps + 1);
+        runSweeps(runStats.completedSweeps + 1);
     }
     press('L');
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/startup.h"
-#include "core/state.h"
 #include "platform/keyqueue.h"
+#include "state/state.h"
 #include "support/run_program.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(Startup, ModelKeyChoosesTheModelAndItsTitle) {
         {27, 0, "  VANTIKO 1p"},
     };
     for (const auto& c : cases) {
-        resetInstrumentState();
+        resetToPowerOn(state);
         queueKey(c.key);
         chooseModel();
         EXPECT_EQ(state.modelVariant, c.model) << c.key;

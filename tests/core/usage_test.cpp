@@ -12,17 +12,9 @@
 
 #include "platform/keyscript.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-// A fresh directory under the temporary directory, removed with what the test left in it.
-struct ScratchDir {
-    std::string path = makeTempDir();
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-};
 
 const std::string& helpText() {
     static const std::string text = runProgram({"--help"}).out;

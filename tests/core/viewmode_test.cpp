@@ -10,13 +10,13 @@
 #include "display/readouts.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/timestamp.h"
+#include "display/timestamp.h"
 
 namespace {
 
 class ViewModeTest : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     // The text the measurement display shows for a voltage.
     static std::string voltsText(float volts) {
@@ -27,15 +27,15 @@ protected:
 
     // The measurement display shows these values of Vpeak, Vrms and Vdc.
     static void expectShown(float peak, float rms, float dc) {
-        EXPECT_EQ(measurementText[MEASURE_VPEAK], voltsText(peak));
-        EXPECT_EQ(measurementText[MEASURE_VRMS], voltsText(rms));
-        EXPECT_EQ(measurementText[MEASURE_VDC], voltsText(dc));
+        EXPECT_EQ(measurementFields.text[MEASURE_VPEAK], voltsText(peak));
+        EXPECT_EQ(measurementFields.text[MEASURE_VRMS], voltsText(rms));
+        EXPECT_EQ(measurementFields.text[MEASURE_VDC], voltsText(dc));
     }
 
     static void expectRecordShown(int16_t index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(state.viewIndex, index);
-        expectShown(viewHeader.vPeak, viewHeader.vRms, viewHeader.vMedian);
+        expectShown(logViewer.header.vPeak, logViewer.header.vRms, logViewer.header.vMedian);
     }
 };
 
@@ -45,10 +45,10 @@ TEST_F(ViewModeTest, EachRecordShowsItsOwnMeasurementsAndLeavingShowsTheLiveOnes
     state.timeScale = 15;
     // Two records of the sine, then, seven seconds on, two of no signal at all.
     press('L');
-    runSweeps(completedSweeps + 2);
-    state.demoWaveform = 0;
+    runSweeps(runStats.completedSweeps + 2);
+    state.demoWaveform = DEMO_DC;
     advanceVirtualClock(7000);
-    runSweeps(completedSweeps + 2);
+    runSweeps(runStats.completedSweeps + 2);
     press('L');
     std::snprintf(state.viewFileName, sizeof state.viewFileName, "RUN.LOG");
     const float livePeak = state.vPeak, liveRms = state.vRms, liveDc = state.vMedian;
@@ -56,12 +56,12 @@ TEST_F(ViewModeTest, EachRecordShowsItsOwnMeasurementsAndLeavingShowsTheLiveOnes
 
     press('V');
     expectRecordShown(0);
-    ASSERT_GT(viewHeader.vPeak, 6.0f) << "the first record is one of the sine";
+    ASSERT_GT(logViewer.header.vPeak, 6.0f) << "the first record is one of the sine";
     press('+');
     expectRecordShown(1);
     press('+');
     expectRecordShown(2);
-    EXPECT_EQ(viewHeader.vPeak, 0.0f);
+    EXPECT_EQ(logViewer.header.vPeak, 0.0f);
     press('-');
     expectRecordShown(1);
 
@@ -72,12 +72,12 @@ TEST_F(ViewModeTest, EachRecordShowsItsOwnMeasurementsAndLeavingShowsTheLiveOnes
 
     // Running again, the clock shows the live time in all its fields, not what is left of the record's.
     press(' ');
-    runSweeps(completedSweeps + 1);
-    const std::string live = timeStampText;
-    EXPECT_EQ(readoutText[7], live.substr(0, 3));
-    EXPECT_EQ(readoutText[8], live.substr(3, 3));
-    EXPECT_EQ(readoutText[9], live.substr(6, 2));
-    EXPECT_STREQ(readoutText[10], dateStampText);
+    runSweeps(runStats.completedSweeps + 1);
+    const std::string live = state.timeStampText;
+    EXPECT_EQ(readoutBand.text[READOUT_HOURS], live.substr(0, 3));
+    EXPECT_EQ(readoutBand.text[READOUT_MINUTES], live.substr(3, 3));
+    EXPECT_EQ(readoutBand.text[READOUT_SECONDS], live.substr(6, 2));
+    EXPECT_STREQ(readoutBand.text[READOUT_DATE], state.dateStampText);
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "display/cursors.h"
 #include "display/screen.h"
 #include "display/spectrumdisplay.h"
 #include "display/text.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
+#include "state/state.h"
+#include "support/headless.h"
 #include "support/run_program.h"
 
 namespace {
@@ -30,11 +31,8 @@ protected:
     PlatformOptions savedOptions = platformOptions;
 
     void SetUp() override {
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
-        state.modelVariant = 1;
-        for (CursorLine& line : cursorLines) line.pos = -1;
-        startGraphics(0);
+        for (CursorLine& line : cursors.lines) line.pos = -1;
+        openDisplay("vga", MODEL_IP);
         setupCursorPanel();
     }
 
@@ -51,7 +49,7 @@ protected:
     // Pixels of the trace area (in its own coordinates) that differ from an earlier snapshot.
     static std::vector<Pixel> traceAreaChanges(const std::vector<uint8_t>& before) {
         ScreenImage image = currentScreen();
-        const Viewport& area = viewports[TraceArea];
+        const Viewport& area = regions.viewports[TraceArea];
         std::vector<Pixel> changes;
         for (int y = area.top; y <= area.bottom; y++)
             for (int x = area.left; x <= area.right; x++)
@@ -64,8 +62,8 @@ protected:
     // cleared background are different palette entries of the same colour, so colours are compared.
     static std::vector<uint32_t> labelBandColours() {
         ScreenImage image = currentScreen();
-        const Viewport& panel = viewports[CursorPanel];
-        const int cellHeight = textStyles[panelTextStyle].cellHeight;
+        const Viewport& panel = regions.viewports[CursorPanel];
+        const int cellHeight = regions.textStyles[screen.panelTextStyle].cellHeight;
         std::vector<uint32_t> colours;
         for (int row : {3, 6, 9, 12})
             for (int y = panel.top + row * cellHeight; y < panel.top + (row + 1) * cellHeight; y++)
@@ -94,7 +92,7 @@ TEST_F(CursorTest, GeometryComesFromTheTraceArea) {
         {6, 90, 500, 0, 240, DASHED_LINE, 0}, {7, 0, 215, 90, 470, DASHED_LINE, 1},
     };
     for (const auto& c : cases) {
-        const CursorLine& line = cursorLines[c.line];
+        const CursorLine& line = cursors.lines[c.line];
         EXPECT_EQ(line.from, c.from) << c.line;
         EXPECT_EQ(line.to, c.to) << c.line;
         EXPECT_EQ(line.minPos, c.minPos) << c.line;
@@ -116,7 +114,7 @@ TEST_F(CursorTest, AHiddenLineAppearsOneStepPastItsMinimum) {
     for (const auto& c : cases) {
         state.spectrumMode = c.spectrum;
         setupCursorPanel();
-        CursorLine& line = cursorLines[c.item - 6 + 4 * c.spectrum];
+        CursorLine& line = cursors.lines[c.item - 6 + 4 * c.spectrum];
         line.pos = -1;
         std::vector<uint8_t> before = snapshot();
         adjustCursor(c.item, c.keyStep);
@@ -154,7 +152,7 @@ TEST_F(CursorTest, StepsBelowTheMinimumHideAndMovesLeaveNothingBehind) {
             state.spectrumMode = view;
             setupCursorPanel();
         }
-        const CursorLine& line = cursorLines[s.item - 6 + 4 * view];
+        const CursorLine& line = cursors.lines[s.item - 6 + 4 * view];
         adjustCursor(s.item, s.keyStep);
         EXPECT_EQ(line.pos, s.pos) << s.item << " " << s.keyStep;
         std::vector<Pixel> changes = traceAreaChanges(bare[view]);
@@ -166,7 +164,7 @@ TEST_F(CursorTest, StepsBelowTheMinimumHideAndMovesLeaveNothingBehind) {
 }
 
 TEST_F(CursorTest, MovesPastTheMaximumAreRefused) {
-    CursorLine& time1 = cursorLines[1];
+    CursorLine& time1 = cursors.lines[1];
     time1.pos = 495;
     adjustCursor(TIME1, PAGE_DOWN);
     EXPECT_EQ(time1.pos, 495);
@@ -174,7 +172,7 @@ TEST_F(CursorTest, MovesPastTheMaximumAreRefused) {
     EXPECT_EQ(time1.pos, 500);
     adjustCursor(TIME1, RIGHT);
     EXPECT_EQ(time1.pos, 500);
-    CursorLine& volts1 = cursorLines[0];
+    CursorLine& volts1 = cursors.lines[0];
     volts1.pos = 240;
     adjustCursor(VOLTS1, LEFT);
     EXPECT_EQ(volts1.pos, 240);
@@ -219,33 +217,33 @@ TEST_F(CursorTest, SignalReadoutsInEveryFormat) {
         state.vertOffset = c.vertOffset;
         state.timeScale = c.timeScale;
         state.timeDivisor = c.timeDivisor;
-        cursorLines[0].pos = c.volts1;
-        cursorLines[1].pos = c.time1;
-        cursorLines[2].pos = c.volts2;
-        cursorLines[3].pos = c.time2;
+        cursors.lines[0].pos = c.volts1;
+        cursors.lines[1].pos = c.time1;
+        cursors.lines[2].pos = c.volts2;
+        cursors.lines[3].pos = c.time2;
         computeCursorReadouts();
         for (int i = 0; i < CURSOR_TEXT_COUNT; i++)
-            EXPECT_STREQ(cursorText[i], c.texts[i]) << "case " << (&c - cases) << " value " << i;
+            EXPECT_STREQ(cursors.text[i], c.texts[i]) << "case " << (&c - cases) << " value " << i;
     }
 }
 
 TEST_F(CursorTest, SignalReadoutValuesKeepTheirUnits) {
     state.voltScale = 3;
     state.timeScale = 18;
-    cursorLines[0].pos = 0;
-    cursorLines[1].pos = 250;
+    cursors.lines[0].pos = 0;
+    cursors.lines[1].pos = 250;
     computeCursorReadouts();
-    EXPECT_EQ(cursorVolts1, 2930);
-    EXPECT_EQ(cursorVolts2, 31999);
-    EXPECT_EQ(cursorTime1, 100);
-    EXPECT_EQ(cursorTime2, 0);
+    EXPECT_EQ(cursors.volts1, 2930);
+    EXPECT_EQ(cursors.volts2, 31999);
+    EXPECT_EQ(cursors.time1, 100);
+    EXPECT_EQ(cursors.time2, 0);
 }
 
 TEST_F(CursorTest, SpectrumReadoutsAtAKnownScale) {
     state.spectrumMode = 1;
     setupCursorPanel();
-    plotHeight = 214;
-    scaleUpperDb = 50;
+    spectrumPlot.plotHeight = 214;
+    spectrumPlot.scaleUpperDb = 50;
     const struct {
         int16_t timeScale;
         int16_t db1, hz1, db2, hz2;     // line positions
@@ -262,14 +260,14 @@ TEST_F(CursorTest, SpectrumReadoutsAtAKnownScale) {
     };
     for (const auto& c : cases) {
         state.timeScale = c.timeScale;
-        cursorLines[4].pos = c.db1;
-        cursorLines[5].pos = c.hz1;
-        cursorLines[6].pos = c.db2;
-        cursorLines[7].pos = c.hz2;
+        cursors.lines[4].pos = c.db1;
+        cursors.lines[5].pos = c.hz1;
+        cursors.lines[6].pos = c.db2;
+        cursors.lines[7].pos = c.hz2;
         computeCursorReadouts();
-        for (int i = 0; i < 4; i++) EXPECT_STREQ(cursorText[i], c.texts[i]) << c.timeScale << " value " << i;
-        EXPECT_EQ(cursorDb1, c.cursorDb1) << c.timeScale;
-        EXPECT_EQ(cursorHz1, c.cursorHz1) << c.timeScale;
+        for (int i = 0; i < 4; i++) EXPECT_STREQ(cursors.text[i], c.texts[i]) << c.timeScale << " value " << i;
+        EXPECT_EQ(cursors.db1, c.cursorDb1) << c.timeScale;
+        EXPECT_EQ(cursors.hz1, c.cursorHz1) << c.timeScale;
     }
 }
 
@@ -285,31 +283,31 @@ TEST_F(CursorTest, HighlightFollowsTheCursorItemsOnly) {
     } cases[] = {{6, 6}, {9, 9}, {5, 0}, {7, 7}, {10, 0}, {0, 0}};
     for (const auto& c : cases) {
         highlightCursorItem(c.item);
-        EXPECT_EQ(cursorHighlighted, c.highlighted) << c.item;
+        EXPECT_EQ(cursors.highlighted, c.highlighted) << c.item;
     }
 }
 
 // The labels look the same after a trip through the spectrum view as when drawn fresh with the same item.
 TEST_F(CursorTest, ALabelInvertedBeforeAViewChangeComesBackRightAfterIt) {
-    cursorLines[0].pos = 30;
+    cursors.lines[0].pos = 30;
     state.selectedItem = VOLTS1;
     redrawCursorPanel();
     std::vector<uint32_t> fresh = labelBandColours();
-    EXPECT_EQ(cursorHighlighted, VOLTS1);
+    EXPECT_EQ(cursors.highlighted, VOLTS1);
     for (int16_t view : {1, 0}) {
         state.spectrumMode = view;
-        state.redrawFlags = 4;
+        state.redrawFlags = REDRAW_VIEW;
         serviceRedrawFlags();
-        EXPECT_EQ(cursorHighlighted, VOLTS1) << view;
+        EXPECT_EQ(cursors.highlighted, VOLTS1) << view;
     }
     EXPECT_TRUE(labelBandColours() == fresh);
 }
 
 TEST_F(CursorTest, RedrawServicePutsLinesBackAndRecomputesReadouts) {
     state.voltScale = 3;
-    cursorLines[0].pos = 0;
-    cursorLines[1].pos = 120;
-    cursorLines[3].pos = 300;
+    cursors.lines[0].pos = 0;
+    cursors.lines[1].pos = 120;
+    cursors.lines[3].pos = 300;
     // Every graticule after the first is drawn by exclusive-or, as the ones below are.
     drawGraticule();
     redrawCursorPanel();
@@ -317,49 +315,49 @@ TEST_F(CursorTest, RedrawServicePutsLinesBackAndRecomputesReadouts) {
 
     // The trace area cleared: bit 8 brings the lines back as they were.
     drawGraticule();
-    state.redrawFlags = 8;
+    state.redrawFlags = REDRAW_TRACE_ERASED;
     serviceRedrawFlags();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
 
     // A new scale: bit 1 recomputes the readouts without touching the lines.
     state.voltScale = 4;
-    state.redrawFlags = 1;
+    state.redrawFlags = REDRAW_VERTICAL;
     serviceRedrawFlags();
     EXPECT_EQ(state.redrawFlags, 0);
-    EXPECT_STREQ(cursorText[0], "  1.465");
+    EXPECT_STREQ(cursors.text[0], "  1.465");
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
 
     // A view change on a cleared area: bit 4 redraws the panel with its lines, once.
     drawGraticule();
-    state.redrawFlags = 8 | 4;
+    state.redrawFlags = REDRAW_TRACE_ERASED | REDRAW_VIEW;
     serviceRedrawFlags();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
 
     // So does the panel redrawn by a rebuilt screen: the service that follows must not draw the lines again.
     drawGraticule();
-    state.redrawFlags = 8;
+    state.redrawFlags = REDRAW_TRACE_ERASED;
     redrawCursorPanel();
     EXPECT_EQ(state.redrawFlags, 0);
     EXPECT_TRUE(traceAreaChanges(withLines).empty());
 }
 
 TEST_F(CursorTest, ModelZeroHasNoCursors) {
-    cursorLines[1].pos = 100;
-    state.modelVariant = 0;
+    cursors.lines[1].pos = 100;
+    state.modelVariant = MODEL_I;
     std::vector<uint8_t> before = snapshot();
-    std::strcpy(cursorText[0], "unchanged");
+    std::strcpy(cursors.text[0], "unchanged");
     adjustCursor(TIME1, RIGHT);
     drawAllCursors();
-    drawCursorLine(&cursorLines[1]);
+    drawCursorLine(&cursors.lines[1]);
     computeCursorReadouts();
     redrawCursorPanel();
-    state.redrawFlags = 8;
+    state.redrawFlags = REDRAW_TRACE_ERASED;
     serviceRedrawFlags();
-    EXPECT_EQ(cursorLines[1].pos, 100);
-    EXPECT_EQ(state.redrawFlags, 8);
-    EXPECT_STREQ(cursorText[0], "unchanged");
+    EXPECT_EQ(cursors.lines[1].pos, 100);
+    EXPECT_EQ(state.redrawFlags, REDRAW_TRACE_ERASED);
+    EXPECT_STREQ(cursors.text[0], "unchanged");
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "display/screen.h"
 #include "display/text.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
-
-// Graphics start-up on a headless adapter ("vga", "ega" or "herc") for model variant `model`.
-inline void openDisplay(const char* adapter, int16_t model, int16_t blackBackground = 0) {
-    platformOptions.headless = true;
-    platformOptions.adapter = adapter;
-    state.modelVariant = model;
-    resetScreenColors();
-    startGraphics(blackBackground);
-}
+#include "state/state.h"
+#include "support/headless.h"
 
 // The framebuffer as palette indices, row by row.
 inline std::vector<uint8_t> screenPixels() {
@@ -36,7 +28,7 @@ inline int screenPixel(int x, int y) {
 
 // A pixel of viewport vp, in coordinates relative to its top-left corner.
 inline int areaPixel(int16_t vp, int x, int y) {
-    return screenPixel(viewports[vp].left + x, viewports[vp].top + y);
+    return screenPixel(regions.viewports[vp].left + x, regions.viewports[vp].top + y);
 }
 
 struct ScreenPoint {
@@ -53,7 +45,7 @@ inline std::vector<ScreenPoint> changedPixels(const std::vector<uint8_t>& before
 }
 
 inline bool insideViewport(int16_t vp, ScreenPoint p) {
-    const Viewport& v = viewports[vp];
+    const Viewport& v = regions.viewports[vp];
     return p.x >= v.left && p.x <= v.right && p.y >= v.top && p.y <= v.bottom;
 }
 
@@ -65,6 +57,6 @@ inline std::string describe(const Viewport& v) {
 // The 640x480 screen of model variant 1, opened afresh for every test.
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override { openDisplay("vga", 1); }
+    void SetUp() override { openDisplay("vga", MODEL_IP); }
     void TearDown() override { closeGraphics(); }
 };

@@ -22,15 +22,15 @@ protected:
     // The display keeps its keys and texts for the whole run; each case starts from power-on.
     void startFromPowerOn() {
         for (int i = 0; i < MEASUREMENT_FIELD_COUNT; i++) {
-            lastShownKey[i] = 0;
-            measurementText[i][0] = '\0';
-            measurementValues[i].prevWidth = 0;
+            measurementFields.lastShownKey[i] = 0;
+            measurementFields.text[i][0] = '\0';
+            measurementFields.values[i].prevWidth = 0;
         }
         selectViewport(MeasurementArea);
         clearViewport();
     }
 
-    std::string text(int16_t field) const { return measurementText[field]; }
+    std::string text(int16_t field) const { return measurementFields.text[field]; }
 };
 
 TEST_F(MeasureDisplayTest, EachValueHasItsFormat) {
@@ -62,13 +62,13 @@ TEST_F(MeasureDisplayTest, FieldsSitOnTheirCellsOfTheMeasurementGrid) {
     const int16_t labelCols[] = {0, 12, 0, 0, 0, 0, 0};
     const int16_t labelRows[] = {0, 0, 1, 2, 3, 4, 5};
     for (const auto& c : cases) {
-        EXPECT_EQ(measurementValues[c.field].col, c.col) << c.field;
-        EXPECT_EQ(measurementValues[c.field].row, c.row) << c.field;
-        EXPECT_EQ(measurementValues[c.field].style, 1) << c.field;
-        EXPECT_STREQ(measurementLabels[c.field].text, labels[c.field]);
-        EXPECT_EQ(measurementLabels[c.field].col, labelCols[c.field]) << c.field;
-        EXPECT_EQ(measurementLabels[c.field].row, labelRows[c.field]) << c.field;
-        EXPECT_EQ(measurementLabels[c.field].style, 1) << c.field;
+        EXPECT_EQ(measurementFields.values[c.field].col, c.col) << c.field;
+        EXPECT_EQ(measurementFields.values[c.field].row, c.row) << c.field;
+        EXPECT_EQ(measurementFields.values[c.field].style, 1) << c.field;
+        EXPECT_STREQ(measurementFields.labels[c.field].text, labels[c.field]);
+        EXPECT_EQ(measurementFields.labels[c.field].col, labelCols[c.field]) << c.field;
+        EXPECT_EQ(measurementFields.labels[c.field].row, labelRows[c.field]) << c.field;
+        EXPECT_EQ(measurementFields.labels[c.field].style, 1) << c.field;
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(MeasureDisplayTest, PeakToPeakFollowsBothExtremes) {
 TEST_F(MeasureDisplayTest, SetValueKeepsElevenCharactersAndDrawsThem) {
     setMeasurementValue(MEASURE_VDC, "123456789012345");
     EXPECT_EQ(text(MEASURE_VDC), "12345678901");
-    EXPECT_GT(measurementValues[MEASURE_VDC].prevWidth, 0);
+    EXPECT_GT(measurementFields.values[MEASURE_VDC].prevWidth, 0);
     std::vector<uint8_t> drawn = screenPixels();
     setMeasurementValue(MEASURE_VDC, "");
     EXPECT_EQ(text(MEASURE_VDC), "");

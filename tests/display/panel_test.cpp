@@ -13,7 +13,7 @@ class PanelTest : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        statusIndex = STATUS_SWEEP;
+        parameterPanel.statusIndex = STATUS_SWEEP;
         setupParameterPanel();
     }
 };
@@ -22,8 +22,8 @@ protected:
 // equal. The cells alone: the erase bar of the row below reaches up into the last pixel row of a text.
 static std::vector<uint32_t> shownCells(int row) {
     const ScreenImage image = currentScreen();
-    const Viewport& v = viewports[ParameterPanel];
-    const int height = textStyles[panelTextStyle].cellHeight, top = v.top + row * height;
+    const Viewport& v = regions.viewports[ParameterPanel];
+    const int height = regions.textStyles[screen.panelTextStyle].cellHeight, top = v.top + row * height;
     std::vector<uint32_t> colours;
     for (int y = top; y < top + height; y++)
         for (int x = v.left; x <= v.right; x++) colours.push_back(image.palette[image.pixels[y * image.width + x]]);
@@ -117,24 +117,24 @@ TEST_F(PanelTest, ValuesAreFormattedAsThePanelShowsThem) {
         state.timeScale = c.timeScale;
         state.timeDivisor = c.divisor;
         updatePanelValues();
-        EXPECT_STREQ(panelText[2], c.total);
-        EXPECT_STREQ(delayText, c.delayOnly);
+        EXPECT_STREQ(parameterPanel.text[2], c.total);
+        EXPECT_STREQ(parameterPanel.delayText, c.delayOnly);
     }
     state.sweepDivisions = 25;
     state.viewLocation = 7;
     state.probeFactor = 10;
     state.offsetVoltage = -1.5f;
     updatePanelValues();
-    EXPECT_STREQ(panelText[0], "  25");
-    EXPECT_STREQ(panelText[1], "   7");
-    EXPECT_STREQ(panelText[3], " 10");
-    EXPECT_STREQ(panelText[4], " -1.500");
+    EXPECT_STREQ(parameterPanel.text[0], "  25");
+    EXPECT_STREQ(parameterPanel.text[1], "   7");
+    EXPECT_STREQ(parameterPanel.text[3], " 10");
+    EXPECT_STREQ(parameterPanel.text[4], " -1.500");
 }
 
 TEST_F(PanelTest, StatusIsDrawnOnlyWhenItChanges) {
     EXPECT_EQ(showStatus(STATUS_HOLD), 0);
-    EXPECT_EQ(statusIndex, STATUS_HOLD);
-    EXPECT_STREQ(panelValues[5].text, "Hold");
+    EXPECT_EQ(parameterPanel.statusIndex, STATUS_HOLD);
+    EXPECT_STREQ(parameterPanel.values[PANEL_STATUS_FIELD].text, "Hold");
 
     // Spoil the status field: an unchanged status must leave it spoilt, a changed one repairs it.
     selectViewport(ParameterPanel);
@@ -146,52 +146,52 @@ TEST_F(PanelTest, StatusIsDrawnOnlyWhenItChanges) {
     EXPECT_TRUE(changedPixels(spoilt, screenPixels()).empty());
     EXPECT_EQ(showStatus(STATUS_CALC), 0);
     EXPECT_FALSE(changedPixels(spoilt, screenPixels()).empty());
-    EXPECT_STREQ(panelValues[5].text, "Calc.");
+    EXPECT_STREQ(parameterPanel.values[PANEL_STATUS_FIELD].text, "Calc.");
 
-    EXPECT_EQ(showStatus(8), -1);
+    EXPECT_EQ(showStatus(STATUS_COUNT), -1);
     EXPECT_EQ(showStatus(-1), -1);
-    EXPECT_EQ(statusIndex, STATUS_CALC);
+    EXPECT_EQ(parameterPanel.statusIndex, STATUS_CALC);
 }
 
 TEST(PanelModelZero, StatusAndPanelDrawNothingWithoutAPanel) {
-    openDisplay("vga", 0);
-    statusIndex = STATUS_SWEEP;
+    openDisplay("vga", MODEL_I);
+    parameterPanel.statusIndex = STATUS_SWEEP;
     const std::vector<uint8_t> before = screenPixels();
     setupParameterPanel();
     EXPECT_EQ(showStatus(STATUS_HOLD), 0);
     highlightPanelItem(12);
     updatePanelValues();
-    EXPECT_EQ(statusIndex, STATUS_SWEEP);
+    EXPECT_EQ(parameterPanel.statusIndex, STATUS_SWEEP);
     EXPECT_EQ(state.maxDivisions, 340);
     EXPECT_TRUE(changedPixels(before, screenPixels()).empty());
     closeGraphics();
 }
 
 TEST_F(PanelTest, HighlightFollowsTheSelectedParameter) {
-    const std::vector<uint32_t> plain = shownCells(panelLabels[3].row);
+    const std::vector<uint32_t> plain = shownCells(parameterPanel.labels[3].row);
     highlightPanelItem(10);
-    EXPECT_EQ(panelHighlighted, 10);
-    EXPECT_EQ(panelLabels[1].highlighted, 1);
+    EXPECT_EQ(parameterPanel.highlighted, 10);
+    EXPECT_EQ(parameterPanel.labels[1].highlighted, 1);
 
     highlightPanelItem(12);
-    EXPECT_EQ(panelLabels[1].highlighted, 0);
-    EXPECT_EQ(panelLabels[3].highlighted, 1);
-    EXPECT_NE(shownCells(panelLabels[3].row), plain);
+    EXPECT_EQ(parameterPanel.labels[1].highlighted, 0);
+    EXPECT_EQ(parameterPanel.labels[3].highlighted, 1);
+    EXPECT_NE(shownCells(parameterPanel.labels[3].row), plain);
 
     highlightPanelItem(9);
-    EXPECT_EQ(panelHighlighted, 0);
-    EXPECT_EQ(panelLabels[3].highlighted, 0);
-    EXPECT_EQ(panelLabels[3].color, panelTextColor);
-    EXPECT_EQ(shownCells(panelLabels[3].row), plain);
+    EXPECT_EQ(parameterPanel.highlighted, 0);
+    EXPECT_EQ(parameterPanel.labels[3].highlighted, 0);
+    EXPECT_EQ(parameterPanel.labels[3].color, screen.panelTextColor);
+    EXPECT_EQ(shownCells(parameterPanel.labels[3].row), plain);
 }
 
 TEST_F(PanelTest, ARedrawShowsNoItemInverted) {
     highlightPanelItem(13);
     redrawParameterPanel();
-    EXPECT_EQ(panelHighlighted, 0);
-    EXPECT_EQ(panelLabels[4].highlighted, 0);
-    EXPECT_EQ(panelLabels[4].color, panelTextColor);
-    EXPECT_EQ(panelLabels[4].bgColor, backgroundColor);
+    EXPECT_EQ(parameterPanel.highlighted, 0);
+    EXPECT_EQ(parameterPanel.labels[4].highlighted, 0);
+    EXPECT_EQ(parameterPanel.labels[4].color, screen.panelTextColor);
+    EXPECT_EQ(parameterPanel.labels[4].bgColor, screen.backgroundColor);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 namespace {
 
 // Pixels of viewport vp that show another colour than the screen background (text fields are erased in
-// backgroundColor, which shows the same).
+// screen.backgroundColor, which shows the same).
 static int drawnPixels(int16_t vp) {
     const ScreenImage image = currentScreen();
-    const Viewport& v = viewports[vp];
+    const Viewport& v = regions.viewports[vp];
     int count = 0;
     for (int y = v.top; y <= v.bottom; y++)
         for (int x = v.left; x <= v.right; x++) count += image.palette[image.pixels[y * image.width + x]] != image.palette[0];
@@ -24,9 +24,9 @@ static int drawnPixels(int16_t vp) {
 
 TEST_F(DisplayTest, TheTitleIsCentredOnceAndATooLongTitleIsNotDrawn) {
     // A title style wide enough that a title of the buffer's length can overrun the grid.
-    textStyles[0].cellWidth = 40;
+    regions.textStyles[0].cellWidth = 40;
     setupReadoutArea();
-    const int16_t lastCol = textGrids[ReadoutArea].lastCol[0];
+    const int16_t lastCol = regions.textGrids[ReadoutArea].lastCol[0];
     ASSERT_LE(lastCol + 3, TITLE_SIZE - 1);
     const struct {
         int length;
@@ -44,44 +44,44 @@ TEST_F(DisplayTest, TheTitleIsCentredOnceAndATooLongTitleIsNotDrawn) {
         std::string title(c.length, 'W');
         strcpy(state.title, title.c_str());
         setupReadoutArea();
-        EXPECT_EQ(readoutLabels[0].col, c.col);
-        EXPECT_EQ(readoutLabels[0].text, state.title);
-        EXPECT_EQ(drawTextField(ReadoutArea, readoutLabels[0]) == 0, c.drawn);
+        EXPECT_EQ(readoutBand.labels[READOUT_TITLE].col, c.col);
+        EXPECT_EQ(readoutBand.labels[READOUT_TITLE].text, state.title);
+        EXPECT_EQ(drawTextField(ReadoutArea, readoutBand.labels[READOUT_TITLE]) == 0, c.drawn);
     }
 }
 
 TEST_F(DisplayTest, TheFooterSitsOnTheSecondToLastRowAndAnEmptyOneErasesTheOld) {
     setupReadoutArea();
-    EXPECT_EQ(readoutValues[11].row, textGrids[ReadoutArea].lastRow[2] - 1);
-    EXPECT_EQ(readoutValues[11].text, state.footer);
+    EXPECT_EQ(readoutBand.values[READOUT_FOOTER].row, regions.textGrids[ReadoutArea].lastRow[2] - 1);
+    EXPECT_EQ(readoutBand.values[READOUT_FOOTER].text, state.footer);
     redrawReadoutArea();
-    const TextStyle& s = textStyles[2];
-    const int top = viewports[ReadoutArea].top + readoutValues[11].row * s.cellHeight;
+    const TextStyle& s = regions.textStyles[2];
+    const int top = regions.viewports[ReadoutArea].top + readoutBand.values[READOUT_FOOTER].row * s.cellHeight;
     auto footerPixels = [&] {
         int count = 0;
         for (int y = top; y <= top + s.cellHeight + s.fillDrop; y++)
-            for (int x = viewports[ReadoutArea].left; x <= viewports[ReadoutArea].right; x++)
-                count += screenPixel(x, y) == textColor;
+            for (int x = regions.viewports[ReadoutArea].left; x <= regions.viewports[ReadoutArea].right; x++)
+                count += screenPixel(x, y) == readoutColors.textColor;
         return count;
     };
     EXPECT_GT(footerPixels(), 0);
     state.footer[0] = '\0';
-    drawTextField(ReadoutArea, readoutValues[11]);
+    drawTextField(ReadoutArea, readoutBand.values[READOUT_FOOTER]);
     EXPECT_EQ(footerPixels(), 0);
 }
 
 TEST_F(DisplayTest, FieldsTakeTheTraceAndBackgroundColours) {
     setupReadoutArea();
-    EXPECT_EQ(textColor, traceColor);
-    EXPECT_EQ(textBackground, backgroundColor);
-    for (const TextField* f : {&readoutLabels[3], &readoutValues[7], &selectionMarker, &measurementLabels[0],
-                               &measurementValues[6]}) {
-        EXPECT_EQ(f->color, traceColor);
-        EXPECT_EQ(f->bgColor, backgroundColor);
+    EXPECT_EQ(readoutColors.textColor, screen.traceColor);
+    EXPECT_EQ(readoutColors.textBackground, screen.backgroundColor);
+    for (const TextField* f : {&readoutBand.labels[READOUT_TRIGGER_LEVEL], &readoutBand.values[READOUT_HOURS], &readoutBand.selectionMarker, &measurementFields.labels[0],
+                               &measurementFields.values[6]}) {
+        EXPECT_EQ(f->color, screen.traceColor);
+        EXPECT_EQ(f->bgColor, screen.backgroundColor);
     }
-    EXPECT_EQ(measurementValues[2].text, measurementText[2]);
-    selectTextStyle(traceColor, 1);
-    EXPECT_EQ(selectionBlank.prevWidth, textWidth("*>"));
+    EXPECT_EQ(measurementFields.values[2].text, measurementFields.text[2]);
+    selectTextStyle(screen.traceColor, 1);
+    EXPECT_EQ(readoutBand.selectionBlank.prevWidth, textWidth("*>"));
 }
 
 TEST_F(DisplayTest, RedrawShowsTheMeasurementAreaOnlyWhenMeasurementsAreOn) {
@@ -104,7 +104,7 @@ TEST_F(DisplayTest, RedrawMarksTheSelectedReadout) {
     for (const auto& c : cases) {
         state.selectedItem = c.selected;
         redrawReadoutArea();
-        EXPECT_EQ(markerItem, c.marker) << c.selected;
+        EXPECT_EQ(readoutBand.markerItem, c.marker) << c.selected;
     }
 }
 

@@ -20,24 +20,24 @@ TEST(ScreenLayout, ViewportsFollowTheResolutionOfEachAdapter) {
     } cases[] = {
         {"vga", 0, {{69, 233, 569, 473, 1}, {3, 3, 636, 225, 1}, {3, 233, 65, 473, 1}, {450, 3, 636, 225, 1},
                     {573, 233, 636, 473, 1}, {319, 33, 636, 185, 1}}},
-        {"ega", 4, {{69, 103, 569, 343, 1}, {3, 3, 636, 95, 1}, {3, 103, 65, 343, 1}, {450, 3, 636, 95, 1},
+        {"ega", SIZE_SHORT, {{69, 103, 569, 343, 1}, {3, 3, 636, 95, 1}, {3, 103, 65, 343, 1}, {450, 3, 636, 95, 1},
                     {573, 103, 636, 343, 1}, {319, 21, 636, 80, 1}}},
-        {"herc", 4, {{109, 101, 609, 341, 1}, {3, 3, 716, 93, 1}, {3, 101, 105, 341, 1}, {490, 3, 716, 93, 1},
+        {"herc", SIZE_SHORT, {{109, 101, 609, 341, 1}, {3, 3, 716, 93, 1}, {3, 101, 105, 341, 1}, {490, 3, 716, 93, 1},
                      {613, 101, 716, 341, 1}, {359, 21, 716, 78, 1}}},
     };
     for (const auto& c : cases) {
-        for (int16_t model = 0; model <= 1; model++) {
+        for (int16_t model = MODEL_I; model <= MODEL_IP; model++) {
             SCOPED_TRACE(std::string(c.adapter) + " model " + std::to_string(model));
             openDisplay(c.adapter, model);
-            EXPECT_EQ(screenSizeFlags, c.flags);
-            EXPECT_EQ(traceWidth, 500);
-            EXPECT_EQ(traceHeight, 240);
+            EXPECT_EQ(screen.sizeFlags, c.flags);
+            EXPECT_EQ(screen.traceWidth, 500);
+            EXPECT_EQ(screen.traceHeight, 240);
             for (int16_t vp = 0; vp < 6; vp++) {
                 const bool panel = vp == ParameterPanel || vp == CursorPanel;
                 const Viewport expected = (panel && model == 0) ? Viewport{0, 0, 0, 0, 0} : c.expected[vp];
-                EXPECT_EQ(describe(viewports[vp]), describe(expected)) << "viewport " << vp;
+                EXPECT_EQ(describe(regions.viewports[vp]), describe(expected)) << "viewport " << vp;
             }
-            EXPECT_EQ(describe(viewports[FullScreen]), describe({0, 0, screenMaxX, screenMaxY, 1}));
+            EXPECT_EQ(describe(regions.viewports[FullScreen]), describe({0, 0, screen.maxX, screen.maxY, 1}));
             closeGraphics();
         }
     }
@@ -57,11 +57,11 @@ TEST(ScreenLayout, ColoursAreClampedToTheModeAndTheBackgroundFallsBackToBlack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.adapter) + (c.black ? " black" : ""));
-        openDisplay(c.adapter, 1, c.black);
-        EXPECT_EQ(traceColor, c.trace);
-        EXPECT_EQ(gridColor, c.grid);
-        EXPECT_EQ(backgroundColor, c.background);
-        EXPECT_EQ(panelTextColor, 63);
+        openDisplay(c.adapter, MODEL_IP, c.black);
+        EXPECT_EQ(screen.traceColor, c.trace);
+        EXPECT_EQ(screen.gridColor, c.grid);
+        EXPECT_EQ(screen.backgroundColor, c.background);
+        EXPECT_EQ(screen.panelTextColor, 63);
         EXPECT_EQ(currentScreen().palette[0], c.shownBackground);
         closeGraphics();
     }
@@ -73,24 +73,24 @@ TEST(ScreenLayout, TextStylesFollowTheScreenSizeAndNeverMeasureZero) {
         int16_t font[3], size[3], drop[3];
     } cases[] = {
         {0, {TRIPLEX_FONT, COMPLEX_FONT, SMALL_FONT}, {2, 1, 4}, {4, 5, 2}},
-        {4, {SMALL_FONT, SMALL_FONT, SMALL_FONT}, {6, 4, 4}, {4, 2, 2}},
-        {1, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
-        {3, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
-        {5, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
-        {7, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_SHORT, {SMALL_FONT, SMALL_FONT, SMALL_FONT}, {6, 4, 4}, {4, 2, 2}},
+        {SIZE_NARROW, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_NARROW | SIZE_VERY_SHORT, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_NARROW | SIZE_SHORT, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
+        {SIZE_NARROW | SIZE_VERY_SHORT | SIZE_SHORT, {DEFAULT_FONT, DEFAULT_FONT, DEFAULT_FONT}, {2, 1, 1}, {3, 2, 2}},
     };
-    openDisplay("vga", 0);
+    openDisplay("vga", MODEL_I);
     for (const auto& c : cases) {
-        screenSizeFlags = c.flags;
+        screen.sizeFlags = c.flags;
         measureTextStyles();
         for (int s = 0; s < 3; s++) {
             SCOPED_TRACE("flags " + std::to_string(c.flags) + " style " + std::to_string(s));
-            EXPECT_EQ(textStyles[s].font, c.font[s]);
-            EXPECT_EQ(textStyles[s].charSize, c.size[s]);
-            EXPECT_EQ(textStyles[s].fillDrop, c.drop[s]);
-            EXPECT_EQ(textStyles[s].vertJustify, TOP_TEXT);
-            EXPECT_GT(textStyles[s].cellWidth, 0);
-            EXPECT_GT(textStyles[s].cellHeight, 0);
+            EXPECT_EQ(regions.textStyles[s].font, c.font[s]);
+            EXPECT_EQ(regions.textStyles[s].charSize, c.size[s]);
+            EXPECT_EQ(regions.textStyles[s].fillDrop, c.drop[s]);
+            EXPECT_EQ(regions.textStyles[s].vertJustify, TOP_TEXT);
+            EXPECT_GT(regions.textStyles[s].cellWidth, 0);
+            EXPECT_GT(regions.textStyles[s].cellHeight, 0);
         }
     }
     closeGraphics();
@@ -98,18 +98,18 @@ TEST(ScreenLayout, TextStylesFollowTheScreenSizeAndNeverMeasureZero) {
 
 TEST_F(DisplayTest, FramesLieOnePixelOutsideTheirRegions) {
     for (int16_t vp : {TraceArea, ReadoutArea, ParameterPanel, CursorPanel}) {
-        const Viewport& v = viewports[vp];
-        EXPECT_EQ(screenPixel(v.left - 1, v.top - 1), gridColor) << vp;
-        EXPECT_EQ(screenPixel(v.right + 1, v.bottom + 1), gridColor) << vp;
-        EXPECT_EQ(screenPixel(v.left - 1, (v.top + v.bottom) / 2), gridColor) << vp;
+        const Viewport& v = regions.viewports[vp];
+        EXPECT_EQ(screenPixel(v.left - 1, v.top - 1), screen.gridColor) << vp;
+        EXPECT_EQ(screenPixel(v.right + 1, v.bottom + 1), screen.gridColor) << vp;
+        EXPECT_EQ(screenPixel(v.left - 1, (v.top + v.bottom) / 2), screen.gridColor) << vp;
     }
 }
 
 TEST(ScreenFrame, ModelZeroFramesNoSidePanels) {
-    openDisplay("vga", 0);
+    openDisplay("vga", MODEL_I);
     EXPECT_EQ(screenPixel(2, 232), 0);      // where the parameter panel's frame would start
     EXPECT_EQ(screenPixel(637, 240), 0);    // the cursor panel's right frame
-    EXPECT_EQ(screenPixel(68, 232), gridColor);
+    EXPECT_EQ(screenPixel(68, 232), screen.gridColor);
     closeGraphics();
 }
 
@@ -125,38 +125,38 @@ TEST_F(DisplayTest, GraticuleHasDivisionLinesAndCentreTicks) {
         {10, 10, false}, {50, 40, false},
     };
     for (const auto& p : points)
-        EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), p.set ? gridColor : 0) << p.x << ", " << p.y;
+        EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), p.set ? screen.gridColor : 0) << p.x << ", " << p.y;
 }
 
 TEST_F(DisplayTest, GraticuleRedrawnByExclusiveOrCancelsItsCrossings) {
     const struct {
         int x, y;
     } crossings[] = {{249, 119}, {49, 39}, {9, 119}, {49, 118}};
-    for (const auto& p : crossings) EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), gridColor) << p.x << ", " << p.y;
-    setColor(gridColor);
+    for (const auto& p : crossings) EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), screen.gridColor) << p.x << ", " << p.y;
+    setColor(screen.gridColor);
     drawGraticule();
     for (const auto& p : crossings) EXPECT_EQ(areaPixel(TraceArea, p.x, p.y), 0) << p.x << ", " << p.y;
-    EXPECT_EQ(areaPixel(TraceArea, 9, 118), gridColor);     // a tick pixel off the line
-    EXPECT_EQ(areaPixel(TraceArea, 49, 100), gridColor);    // a line pixel off the ticks
+    EXPECT_EQ(areaPixel(TraceArea, 9, 118), screen.gridColor);     // a tick pixel off the line
+    EXPECT_EQ(areaPixel(TraceArea, 49, 100), screen.gridColor);    // a line pixel off the ticks
 }
 
 TEST_F(DisplayTest, AHalfSizeTraceAreaKeepsTenDivisionsOfFiveTicks) {
-    traceWidth = 250;
-    traceHeight = 120;
+    screen.traceWidth = 250;
+    screen.traceHeight = 120;
     clearDevice();
-    setColor(gridColor);
+    setColor(screen.gridColor);
     drawGraticule();
     std::vector<int> columns, rows;
     for (int x = 0; x <= 250; x++)
-        if (areaPixel(TraceArea, x, 10) == gridColor) columns.push_back(x);
+        if (areaPixel(TraceArea, x, 10) == screen.gridColor) columns.push_back(x);
     for (int y = 0; y <= 120; y++)
-        if (areaPixel(TraceArea, 10, y) == gridColor) rows.push_back(y);
+        if (areaPixel(TraceArea, 10, y) == screen.gridColor) rows.push_back(y);
     EXPECT_EQ(columns, (std::vector<int>{24, 49, 74, 99, 124, 149, 174, 199, 224}));
     EXPECT_EQ(rows, (std::vector<int>{19, 39, 59, 79, 99}));
     // Ticks every 5 pixels across the middle row (58..60) and every 4 down the middle column (123..125); every
     // fifth falls on a division line and cancels there.
-    for (int i = 1; i <= 49; i++) EXPECT_EQ(areaPixel(TraceArea, 5 * i - 1, 58), i % 5 ? gridColor : 0) << i;
-    for (int j = 1; j <= 29; j++) EXPECT_EQ(areaPixel(TraceArea, 123, 4 * j - 1), j % 5 ? gridColor : 0) << j;
+    for (int i = 1; i <= 49; i++) EXPECT_EQ(areaPixel(TraceArea, 5 * i - 1, 58), i % 5 ? screen.gridColor : 0) << i;
+    for (int j = 1; j <= 29; j++) EXPECT_EQ(areaPixel(TraceArea, 123, 4 * j - 1), j % 5 ? screen.gridColor : 0) << j;
     EXPECT_EQ(areaPixel(TraceArea, 4, 57), 0);
     EXPECT_EQ(areaPixel(TraceArea, 122, 3), 0);
 }
@@ -164,20 +164,20 @@ TEST_F(DisplayTest, AHalfSizeTraceAreaKeepsTenDivisionsOfFiveTicks) {
 TEST_F(DisplayTest, GraticuleLeavesTheRowAboveTheAreaAlone) {
     clearDevice();
     drawGraticule();
-    const Viewport& t = viewports[TraceArea];
+    const Viewport& t = regions.viewports[TraceArea];
     for (int x = t.left; x <= t.right; x++) ASSERT_EQ(screenPixel(x, t.top - 1), 0) << x;
-    EXPECT_EQ(areaPixel(TraceArea, 0, 39), gridColor);
+    EXPECT_EQ(areaPixel(TraceArea, 0, 39), screen.gridColor);
 }
 
 TEST_F(DisplayTest, GraticuleMarksEveryPlottedPositionEmpty) {
-    memset(plottedY, 17, sizeof plottedY);
+    memset(tracePlot.plottedY, 17, sizeof tracePlot.plottedY);
     drawGraticule();
     for (int slot = 0; slot < TRACE_SLOTS; slot++)
-        for (int i = 0; i < TRACE_POSITIONS; i++) ASSERT_EQ(plottedY[slot][i], NO_POINT) << slot << " " << i;
+        for (int i = 0; i < TRACE_POSITIONS; i++) ASSERT_EQ(tracePlot.plottedY[slot][i], NO_POINT) << slot << " " << i;
 }
 
 TEST_F(DisplayTest, ScreenFrameTellsTheSpectrumThatTheAreaWasCleared) {
-    for (int16_t mode : {1, 2}) {
+    for (int16_t mode : {DRAW_GRATICULE_AND_STYLES, DRAW_WHOLE_FRAME}) {
         state.spectrumFrameDirty = 0;
         drawScreenFrame(mode);
         EXPECT_EQ(state.spectrumFrameDirty, 1) << mode;

@@ -22,7 +22,7 @@ protected:
         DisplayTest::SetUp();
         state.spectrumMode = 1;
         initCursorGeometry();
-        for (CursorLine& line : cursorLines) line.pos = -1;
+        for (CursorLine& line : cursors.lines) line.pos = -1;
         selectViewport(TraceArea);
         clearViewport();
         state.spectrumFrameDirty = 1;
@@ -30,18 +30,18 @@ protected:
 
     // A spectrum falling evenly from peakDb at bin 0 to peakDb - spread at bin 126; bin 127 at the bottom too.
     void setFalling(float peakDb, float spread) {
-        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = peakDb - spread * std::min(j, 126) / 126.0f;
+        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumData.values[j] = peakDb - spread * std::min(j, 126) / 126.0f;
     }
 
     void setFlat(float level) {
-        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = level;
+        for (int j = 0; j < SPECTRUM_BINS; j++) spectrumData.values[j] = level;
     }
 
     // Draws, and tells whether the scale was rebuilt (it sets redrawFlags to 1).
     bool draw() {
         state.redrawFlags = 0;
         drawSpectrum();
-        return state.redrawFlags == 1;
+        return state.redrawFlags == REDRAW_VERTICAL;
     }
 
     // The pixels of a rectangle of the trace area, row by row.
@@ -60,22 +60,22 @@ protected:
     static std::vector<uint8_t> referenceLabels(const std::vector<Label>& labels, int left, int top, int right, int bottom) {
         selectViewport(TraceArea);
         clearViewport();
-        selectTextStyle(traceColor, 1);
+        selectTextStyle(screen.traceColor, 1);
         for (const Label& l : labels) drawTextAt(l.x, l.y, l.text);
         return areaPixels(left, top, right, bottom);
     }
 
     static int16_t letterHeight() {
-        selectTextStyle(traceColor, 1);
+        selectTextStyle(screen.traceColor, 1);
         return static_cast<int16_t>(textHeight("W"));
     }
 };
 
 TEST_F(SpectrumDisplayTest, LayoutOfTheStandardTraceArea) {
-    EXPECT_EQ(spectrumViewport, TraceArea);
-    EXPECT_EQ(plotHeight, 214);
-    EXPECT_EQ(labelBaseline, 240 - letterHeight() - 6);
-    EXPECT_EQ(spectrumRows[0], NO_CURVE_ROW);
+    EXPECT_EQ(spectrumPlot.viewport, TraceArea);
+    EXPECT_EQ(spectrumPlot.plotHeight, 214);
+    EXPECT_EQ(spectrumPlot.labelBaseline, 240 - letterHeight() - 6);
+    EXPECT_EQ(spectrumPlot.rows[0], NO_CURVE_ROW);
 }
 
 // The scale grows at once and shrinks only after ten spectra that need less; a spread inside the band of the
@@ -103,9 +103,9 @@ TEST_F(SpectrumDisplayTest, ScaleFollowsTheSpreadInStepsOf10Db) {
             bool rescaled = draw();
             if (r + 1 < steps[s].repeat) continue;
             EXPECT_EQ(rescaled, steps[s].rescales) << "step " << s;
-            EXPECT_EQ(scaleSpanDb, steps[s].span) << "step " << s;
-            EXPECT_EQ(scaleLabelDb, int16_t(steps[s].span)) << "step " << s;
-            EXPECT_EQ(scaleHold, steps[s].hold) << "step " << s;
+            EXPECT_EQ(spectrumPlot.scaleSpanDb, steps[s].span) << "step " << s;
+            EXPECT_EQ(spectrumPlot.scaleLabelDb, int16_t(steps[s].span)) << "step " << s;
+            EXPECT_EQ(spectrumPlot.scaleHold, steps[s].hold) << "step " << s;
         }
     }
 }
@@ -117,49 +117,49 @@ TEST_F(SpectrumDisplayTest, ClearedAreaRestartsTheScale) {
     state.spectrumFrameDirty = 1;
     EXPECT_TRUE(draw());
     EXPECT_EQ(state.spectrumFrameDirty, 0);
-    EXPECT_EQ(scaleSpanDb, 40.0f);
+    EXPECT_EQ(spectrumPlot.scaleSpanDb, 40.0f);
 }
 
 TEST_F(SpectrumDisplayTest, StrongestOnTopAndTheSpanBelowOnTheBottomRow) {
     setFalling(12.0f, 40.0f);   // a 50 dB scale: the weakest point lies 4/5 of the way down
     draw();
-    EXPECT_EQ(maxBin, 0);
-    EXPECT_EQ(minBin, 126);
+    EXPECT_EQ(spectrumPlot.maxBin, 0);
+    EXPECT_EQ(spectrumPlot.minBin, 126);
     const struct {
         int bin;
         int row;
     } cases[] = {{0, 0}, {63, 85}, {126, 171}};
     for (const auto& c : cases) {
-        EXPECT_EQ(spectrumRows[c.bin], c.row) << "bin " << c.bin;
+        EXPECT_EQ(spectrumPlot.rows[c.bin], c.row) << "bin " << c.bin;
     }
     // The first and the last point end a single line each; the points between are shared by two lines.
-    EXPECT_EQ(areaPixel(TraceArea, 90, 0), traceColor);
-    EXPECT_EQ(areaPixel(TraceArea, 468, 171), traceColor);
+    EXPECT_EQ(areaPixel(TraceArea, 90, 0), screen.traceColor);
+    EXPECT_EQ(areaPixel(TraceArea, 468, 171), screen.traceColor);
 }
 
 TEST_F(SpectrumDisplayTest, FlatSpectrumLiesOnRowZeroWithATenDbScale) {
     setFlat(-20.0f);
-    spectrumValues[127] = -67.0f;   // takes part in the scale but is not drawn
+    spectrumData.values[127] = -67.0f;   // takes part in the scale but is not drawn
     draw();
-    EXPECT_EQ(minBin, 127);
-    EXPECT_EQ(scaleSpanDb, 50.0f);
+    EXPECT_EQ(spectrumPlot.minBin, 127);
+    EXPECT_EQ(spectrumPlot.scaleSpanDb, 50.0f);
     setFlat(-20.0f);
     state.spectrumFrameDirty = 1;
     draw();
-    EXPECT_EQ(minBin, 0);   // ties keep the first entry
-    EXPECT_EQ(maxBin, 0);
-    EXPECT_EQ(scaleSpanDb, 10.0f);
+    EXPECT_EQ(spectrumPlot.minBin, 0);   // ties keep the first entry
+    EXPECT_EQ(spectrumPlot.maxBin, 0);
+    EXPECT_EQ(spectrumPlot.scaleSpanDb, 10.0f);
     for (int x = 90; x <= 468; x++) {
-        for (int y = 1; y < plotHeight - 2; y++) ASSERT_EQ(areaPixel(TraceArea, x, y), 0) << x << ", " << y;
+        for (int y = 1; y < spectrumPlot.plotHeight - 2; y++) ASSERT_EQ(areaPixel(TraceArea, x, y), 0) << x << ", " << y;
     }
-    EXPECT_EQ(areaPixel(TraceArea, 100, 0), traceColor);
+    EXPECT_EQ(areaPixel(TraceArea, 100, 0), screen.traceColor);
 }
 
 // A curve drawn over the previous one takes it away: the picture is that of the new curve alone.
 TEST_F(SpectrumDisplayTest, NewCurveReplacesTheOldOne) {
     setFalling(0.0f, 44.0f);
     draw();
-    for (int j = 0; j < SPECTRUM_BINS; j++) spectrumValues[j] = -22.0f + 21.0f * std::sin(j / 7.0f);
+    for (int j = 0; j < SPECTRUM_BINS; j++) spectrumData.values[j] = -22.0f + 21.0f * std::sin(j / 7.0f);
     ASSERT_FALSE(draw());
     std::vector<uint8_t> replaced = screenPixels();
     state.spectrumFrameDirty = 1;
@@ -171,10 +171,10 @@ TEST_F(SpectrumDisplayTest, LevelLabelsShowTheScale) {
     setFalling(0.0f, 47.0f);
     draw();
     int16_t h = letterHeight();
-    std::vector<uint8_t> shown = areaPixels(0, 0, 60, plotHeight);
+    std::vector<uint8_t> shown = areaPixels(0, 0, 60, spectrumPlot.plotHeight);
     std::vector<uint8_t> expected =
-        referenceLabels({{5, 0, "0dB"}, {5, int16_t(labelBaseline - h / 2), "- 50"}, {5, int16_t((labelBaseline - h) / 2), "- 25"}},
-                        0, 0, 60, plotHeight);
+        referenceLabels({{5, 0, "0dB"}, {5, int16_t(spectrumPlot.labelBaseline - h / 2), "- 50"}, {5, int16_t((spectrumPlot.labelBaseline - h) / 2), "- 25"}},
+                        0, 0, 60, spectrumPlot.plotHeight);
     EXPECT_EQ(shown, expected);
 }
 
@@ -185,15 +185,15 @@ TEST_F(SpectrumDisplayTest, SpanLabelIsHalfTheSampleRate) {
     } cases[] = {{17, "100000"}, {15, "25000"}, {9, "  250"}};
     for (const auto& c : cases) {
         state.timeScale = c.timeScale;
-        state.dspMode = 1;   // the divisor of the DSP modes does not change the span
+        state.dspMode = DSP_X2;   // the divisor of the DSP modes does not change the span
         state.timeDivisor = 2;
         setFlat(0.0f);
         state.spectrumFrameDirty = 1;
         draw();
-        int16_t labelTop = static_cast<int16_t>(labelBaseline + 1);
+        int16_t labelTop = static_cast<int16_t>(spectrumPlot.labelBaseline + 1);
         // Compared below the frequency axis and its ticks, which the labels may reach into.
-        int top = std::max(labelTop, static_cast<int16_t>(plotHeight + 4));
-        int bottom = viewports[TraceArea].bottom - viewports[TraceArea].top;
+        int top = std::max(labelTop, static_cast<int16_t>(spectrumPlot.plotHeight + 4));
+        int bottom = regions.viewports[TraceArea].bottom - regions.viewports[TraceArea].top;
         std::vector<uint8_t> shown = areaPixels(60, top, 500, bottom);
         std::vector<uint8_t> expected = referenceLabels({{70, labelTop, "D.C."}, {421, labelTop, c.label}}, 60, top, 500, bottom);
         EXPECT_EQ(shown, expected) << c.label;
@@ -203,37 +203,37 @@ TEST_F(SpectrumDisplayTest, SpanLabelIsHalfTheSampleRate) {
 TEST_F(SpectrumDisplayTest, AxesAndTicksCrossByExclusiveOr) {
     setFalling(0.0f, 20.0f);
     draw();
-    int axisY = plotHeight + 1;
-    EXPECT_EQ(areaPixel(TraceArea, 200, axisY), traceColor);      // frequency axis
-    EXPECT_EQ(areaPixel(TraceArea, 89, 100), traceColor);         // level axis
+    int axisY = spectrumPlot.plotHeight + 1;
+    EXPECT_EQ(areaPixel(TraceArea, 200, axisY), screen.traceColor);      // frequency axis
+    EXPECT_EQ(areaPixel(TraceArea, 89, 100), screen.traceColor);         // level axis
     EXPECT_EQ(areaPixel(TraceArea, 165, axisY), 0);               // a tick crossing the axis clears it
-    EXPECT_EQ(areaPixel(TraceArea, 165, axisY + 2), traceColor);  // and shows below it
-    EXPECT_EQ(areaPixel(TraceArea, 87, 1 + plotHeight / 4), traceColor);   // level tick
+    EXPECT_EQ(areaPixel(TraceArea, 165, axisY + 2), screen.traceColor);  // and shows below it
+    EXPECT_EQ(areaPixel(TraceArea, 87, 1 + spectrumPlot.plotHeight / 4), screen.traceColor);   // level tick
     EXPECT_EQ(areaPixel(TraceArea, 472, axisY), 0);
 }
 
 TEST_F(SpectrumDisplayTest, CursorLinesComeBackAfterARescaleOnly) {
-    cursorLines[4].pos = 120;   // the first decibel line
+    cursors.lines[4].pos = 120;   // the first decibel line
     setFlat(-10.0f);
     ASSERT_TRUE(draw());
-    EXPECT_EQ(areaPixel(TraceArea, 300, 120), traceColor);
-    EXPECT_EQ(cursorsNeedRedraw, 0);
+    EXPECT_EQ(areaPixel(TraceArea, 300, 120), screen.traceColor);
+    EXPECT_EQ(spectrumPlot.cursorsNeedRedraw, 0);
     ASSERT_FALSE(draw());
-    EXPECT_EQ(areaPixel(TraceArea, 300, 120), traceColor);
+    EXPECT_EQ(areaPixel(TraceArea, 300, 120), screen.traceColor);
 }
 
 // Spectra read back from a log may hold anything; the display must stay able to take its curve away.
 TEST_F(SpectrumDisplayTest, HostileValuesStayOnTheScreen) {
     setFlat(-50.0f);
-    spectrumValues[10] = 1e30f;
-    spectrumValues[20] = NAN;
-    spectrumValues[30] = -1e30f;
+    spectrumData.values[10] = 1e30f;
+    spectrumData.values[20] = NAN;
+    spectrumData.values[30] = -1e30f;
     draw();
-    for (int i = 0; i < SPECTRUM_POINTS; i++) EXPECT_LT(spectrumRows[i], NO_CURVE_ROW) << i;
+    for (int i = 0; i < SPECTRUM_POINTS; i++) EXPECT_LT(spectrumPlot.rows[i], NO_CURVE_ROW) << i;
     setFlat(-50.0f);
     state.spectrumFrameDirty = 1;
     draw();
-    EXPECT_EQ(scaleSpanDb, 10.0f);
+    EXPECT_EQ(spectrumPlot.scaleSpanDb, 10.0f);
 }
 
 // --- The whole program ------------------------------------------------------------------------------------

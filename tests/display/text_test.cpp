@@ -21,13 +21,13 @@ TEST(TextGrid, LastRowAndColumnAndMargin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        viewports[ReadoutRight] = {20, 30, static_cast<int16_t>(20 + c.width), static_cast<int16_t>(30 + c.height), 1};
-        for (TextStyle& s : textStyles) {
+        regions.viewports[ReadoutRight] = {20, 30, static_cast<int16_t>(20 + c.width), static_cast<int16_t>(30 + c.height), 1};
+        for (TextStyle& s : regions.textStyles) {
             s.cellWidth = c.cellWidth;
             s.cellHeight = c.cellHeight;
         }
         setupTextGrid(ReadoutRight);
-        const TextGrid& g = textGrids[ReadoutRight];
+        const TextGrid& g = regions.textGrids[ReadoutRight];
         EXPECT_EQ(g.width, c.width);
         EXPECT_EQ(g.height, c.height);
         for (int s = 0; s < 3; s++) {
@@ -48,9 +48,9 @@ protected:
         field = {2, 3, 0, "", 15, 4, 0, 1};
     }
     // Screen position of the field's cell.
-    int cellX() const { return viewports[ReadoutArea].left + textGrids[ReadoutArea].xMargin[1] + field.col * style().cellWidth; }
-    int cellY() const { return viewports[ReadoutArea].top + field.row * style().cellHeight; }
-    const TextStyle& style() const { return textStyles[1]; }
+    int cellX() const { return regions.viewports[ReadoutArea].left + regions.textGrids[ReadoutArea].xMargin[1] + field.col * style().cellWidth; }
+    int cellY() const { return regions.viewports[ReadoutArea].top + field.row * style().cellHeight; }
+    const TextStyle& style() const { return regions.textStyles[1]; }
 
     TextField field;
 };
@@ -61,7 +61,7 @@ TEST_F(DisplayTest, SelectViewportRefusesNumbersOutsideTheTable) {
 }
 
 TEST_F(TextFieldTest, AFieldOutsideItsGridIsNotDrawn) {
-    const TextGrid& g = textGrids[ReadoutArea];
+    const TextGrid& g = regions.textGrids[ReadoutArea];
     const struct {
         int16_t col, row;
     } cells[] = {{0, static_cast<int16_t>(g.lastRow[1] + 1)}, {static_cast<int16_t>(g.lastCol[1] + 1), 0}, {-1, 0}};
@@ -99,12 +99,12 @@ TEST_F(TextFieldTest, AShorterTextLeavesNothingOfTheLongerOne) {
 }
 
 TEST_F(TextFieldTest, TextRunningPastTheRegionIsClipped) {
-    field.col = textGrids[ReadoutArea].lastCol[1];
+    field.col = regions.textGrids[ReadoutArea].lastCol[1];
     field.text = "WWWWWWWWWW";
     ASSERT_EQ(drawTextField(ReadoutArea, field), 0);
-    const int right = viewports[ReadoutArea].right;
+    const int right = regions.viewports[ReadoutArea].right;
     for (int y = cellY(); y <= cellY() + style().cellHeight + style().fillDrop; y++) {
-        EXPECT_EQ(screenPixel(right + 1, y), gridColor) << y;   // the frame is untouched
+        EXPECT_EQ(screenPixel(right + 1, y), screen.gridColor) << y;   // the frame is untouched
         EXPECT_EQ(screenPixel(right + 2, y), 0) << y;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(TextFieldTest, DrawingLeavesExclusiveOrInForce) {
     selectViewport(FullScreen);
     setColor(15);
     drawLine(2, 2, 2, 2);   // a pixel of the readout band's frame
-    EXPECT_EQ(screenPixel(2, 2), gridColor ^ 15);
+    EXPECT_EQ(screenPixel(2, 2), screen.gridColor ^ 15);
 }
 
 TEST_F(TextFieldTest, ToggleInvertsAndASecondToggleTurnsBack) {

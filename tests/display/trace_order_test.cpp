@@ -12,7 +12,7 @@
 
 namespace {
 
-void definedToggle(int x, int y) { putPixel(x, y, getPixel(x, y) ^ traceColor); }
+void definedToggle(int x, int y) { putPixel(x, y, getPixel(x, y) ^ screen.traceColor); }
 
 void definedJoin(int x1, int y1, int x2, int y2) {
     if (state.connectDots == 0 || y1 == NO_POINT || y2 == NO_POINT || std::abs(y1 - y2) <= 3) return;
@@ -23,15 +23,15 @@ void definedJoin(int x1, int y1, int x2, int y2) {
 // Plots like plotTrace, in the defined order, and records the rows in rows[].
 void definedPlot(const uint8_t* samples, int count, int start, int step, uint8_t* rows) {
     selectViewport(TraceArea);
-    setColor(traceColor);
+    setColor(screen.traceColor);
     setWriteMode(XOR_PUT);
     int last = std::min(start + count, 500) - 1;
-    int y = sampleToY[0][samples[start]];
+    int y = tracePlot.sampleToY[0][samples[start]];
     definedToggle(start * step, y);
     rows[start] = static_cast<uint8_t>(y);
-    if (start > 0) definedJoin((start - 1) * step, sampleToY[0][samples[start - 1]], start * step, y);
+    if (start > 0) definedJoin((start - 1) * step, tracePlot.sampleToY[0][samples[start - 1]], start * step, y);
     for (int i = start + 1; i <= last; i++) {
-        y = sampleToY[0][samples[i]];
+        y = tracePlot.sampleToY[0][samples[i]];
         definedToggle(i * step, y);
         rows[i] = static_cast<uint8_t>(y);
         definedJoin((i - 1) * step, rows[i - 1], i * step, y);
@@ -40,7 +40,7 @@ void definedPlot(const uint8_t* samples, int count, int start, int step, uint8_t
 
 void definedErase(int count, int step, const uint8_t* rows) {
     selectViewport(TraceArea);
-    setColor(traceColor);
+    setColor(screen.traceColor);
     setWriteMode(XOR_PUT);
     for (int i = 1; i < count; i++) {
         definedToggle((i - 1) * step, rows[i - 1]);
@@ -59,8 +59,8 @@ class TraceOrderTest : public DisplayTest {};
 
 TEST_F(TraceOrderTest, PiecesAndErasesLeaveThePictureOfTheDefinedOrder) {
     const PieceCase cases[] = {
-        {0, 1, 0, 500}, {0, 1, 0, 1}, {0, 0, 0, 500}, {0, 1, 137, 90}, {0, 1, 480, 50},
-        {5, 1, 0, 500}, {5, 1, 40, 30}, {6, 1, 0, 500}, {6, 0, 250, 250}, {6, 1, 499, 1},
+        {SWEEP_X1, 1, 0, 500}, {SWEEP_X1, 1, 0, 1}, {SWEEP_X1, 0, 0, 500}, {SWEEP_X1, 1, 137, 90}, {SWEEP_X1, 1, 480, 50},
+        {SWEEP_X5, 1, 0, 500}, {SWEEP_X5, 1, 40, 30}, {SWEEP_X2, 1, 0, 500}, {SWEEP_X2, 0, 250, 250}, {SWEEP_X2, 1, 499, 1},
     };
     std::mt19937 random(500);
     std::uniform_int_distribution<int> anyValue(0, 255);
@@ -75,7 +75,7 @@ TEST_F(TraceOrderTest, PiecesAndErasesLeaveThePictureOfTheDefinedOrder) {
         state.dspMode = c.dspMode;
         drawGraticule();
         eraseTrace(0, 0);   // takes the step of the mode
-        int step = pointStep;
+        int step = tracePlot.pointStep;
         std::vector<uint8_t> rows(TRACE_POSITIONS, NO_POINT);
 
         // Toggled twice, the defined plot leaves the screen as it found it.
@@ -87,7 +87,7 @@ TEST_F(TraceOrderTest, PiecesAndErasesLeaveThePictureOfTheDefinedOrder) {
         EXPECT_EQ(plotTrace(samples.data(), static_cast<int16_t>(c.count), static_cast<int16_t>(c.start), 0),
                   std::min(c.start + c.count, 500));
         ASSERT_EQ(screenPixels(), expected);
-        for (int i = 0; i < TRACE_POSITIONS; i++) ASSERT_EQ(plottedY[0][i], rows[i]) << "position " << i;
+        for (int i = 0; i < TRACE_POSITIONS; i++) ASSERT_EQ(tracePlot.plottedY[0][i], rows[i]) << "position " << i;
 
         // Erased over the whole area, unplotted positions included.
         definedErase(500, step, rows.data());

@@ -17,7 +17,7 @@ constexpr int BUFFER = 1200;
 class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        openDisplay("vga", 0);
+        openDisplay("vga", MODEL_I);
         samples.assign(BUFFER, 128);
         state.sampleBufferPtr = samples.data();
         buildSampleToY(0);
@@ -26,7 +26,7 @@ protected:
     // The graticule as every redraw after start-up draws it, by exclusive-or and with its ticks in the grid
     // colour, so that pictures taken on different redraws compare.
     static void redrawGraticule() {
-        setColor(gridColor);
+        setColor(screen.gridColor);
         drawGraticule();
     }
     void TearDown() override { closeGraphics(); }
@@ -37,7 +37,7 @@ protected:
     // A sample value whose row is `row` on the current table.
     int sampleForRow(int row) const {
         for (int v = 0; v < 256; v++)
-            if (sampleToY[0][v] == row) return v;
+            if (tracePlot.sampleToY[0][v] == row) return v;
         ADD_FAILURE() << "no sample on row " << row;
         return 0;
     }
@@ -59,7 +59,7 @@ TEST_F(TraceTest, SampleToRowMapsFullScaleOntoTheAreaAndPinsWhatLiesBeyond) {
         state.gainCal = c.gain;
         state.vertOffset = c.offset;
         buildSampleToY(0);
-        EXPECT_EQ(sampleToY[0][c.sample], c.row) << "gain " << c.gain << " offset " << c.offset << " sample " << c.sample;
+        EXPECT_EQ(tracePlot.sampleToY[0][c.sample], c.row) << "gain " << c.gain << " offset " << c.offset << " sample " << c.sample;
     }
 }
 
@@ -78,11 +78,11 @@ TEST_F(TraceTest, PlotStopsAtTheLastPosition) {
     const std::vector<ScreenPoint> changed = changedPixels(before, screenPixels());
     ASSERT_EQ(changed.size(), 20u);
     for (size_t k = 0; k < changed.size(); k++) {
-        EXPECT_EQ(changed[k].x - viewports[TraceArea].left, 480 + static_cast<int>(k));
-        EXPECT_EQ(changed[k].y - viewports[TraceArea].top, 119);
+        EXPECT_EQ(changed[k].x - regions.viewports[TraceArea].left, 480 + static_cast<int>(k));
+        EXPECT_EQ(changed[k].y - regions.viewports[TraceArea].top, 119);
     }
-    EXPECT_EQ(plottedY[0][499], 119);
-    EXPECT_EQ(plottedY[0][479], NO_POINT);
+    EXPECT_EQ(tracePlot.plottedY[0][499], 119);
+    EXPECT_EQ(tracePlot.plottedY[0][479], NO_POINT);
 }
 
 TEST_F(TraceTest, AFlatTraceTogglesOnePixelPerPositionAndErasingTakesItAway) {
@@ -90,9 +90,9 @@ TEST_F(TraceTest, AFlatTraceTogglesOnePixelPerPositionAndErasingTakesItAway) {
     EXPECT_EQ(plotTrace(samples.data(), 500, 0, 0), 500);
     const std::vector<ScreenPoint> changed = changedPixels(graticule, screenPixels());
     ASSERT_EQ(changed.size(), 500u);
-    for (const ScreenPoint& p : changed) ASSERT_EQ(p.y - viewports[TraceArea].top, 119);
+    for (const ScreenPoint& p : changed) ASSERT_EQ(p.y - regions.viewports[TraceArea].top, 119);
     // The centre line lies under the trace: exclusive-or shows both.
-    EXPECT_EQ(areaPixel(TraceArea, 10, 119), gridColor ^ traceColor);
+    EXPECT_EQ(areaPixel(TraceArea, 10, 119), screen.gridColor ^ screen.traceColor);
     eraseTrace(500, 0);
     EXPECT_TRUE(changedPixels(graticule, screenPixels()).empty());
 }
@@ -135,14 +135,14 @@ TEST_F(TraceTest, PointsJoinOnlyBeyondThreeRowsAndTheJoinSparesBothPoints) {
         const std::vector<ScreenPoint> changed = changedPixels(before, screenPixels());
         EXPECT_EQ(changed.size(), c.changed);
         for (const ScreenPoint& p : changed) {
-            const int x = p.x - viewports[TraceArea].left, y = p.y - viewports[TraceArea].top;
+            const int x = p.x - regions.viewports[TraceArea].left, y = p.y - regions.viewports[TraceArea].top;
             EXPECT_TRUE(x == 0 || x == 1) << x;
             EXPECT_GE(y, std::min(y0, y1));
             EXPECT_LE(y, std::max(y0, y1));
         }
         // Each point toggled exactly once.
-        EXPECT_EQ(areaPixel(TraceArea, 0, y0), traceColor);
-        EXPECT_EQ(areaPixel(TraceArea, 1, y1), traceColor);
+        EXPECT_EQ(areaPixel(TraceArea, 0, y0), screen.traceColor);
+        EXPECT_EQ(areaPixel(TraceArea, 1, y1), screen.traceColor);
         eraseTrace(2, 0);
         EXPECT_TRUE(changedPixels(before, screenPixels()).empty());
     }
@@ -151,20 +151,20 @@ TEST_F(TraceTest, PointsJoinOnlyBeyondThreeRowsAndTheJoinSparesBothPoints) {
 TEST_F(TraceTest, ExpandedSweepsSpreadTheirPoints) {
     const struct {
         int16_t dspMode, step, count;
-    } cases[] = {{5, 5, 100}, {6, 2, 250}, {4, 1, 500}};
+    } cases[] = {{SWEEP_X5, 5, 100}, {SWEEP_X2, 2, 250}, {DSP_X16, 1, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE("dspMode " + std::to_string(c.dspMode));
         redrawGraticule();
         state.dspMode = c.dspMode;
         eraseTrace(500, 0);     // a new mode takes effect at the next erase
-        EXPECT_EQ(pointStep, c.step);
-        EXPECT_EQ(eraseStep, c.step);
+        EXPECT_EQ(tracePlot.pointStep, c.step);
+        EXPECT_EQ(tracePlot.eraseStep, c.step);
         const std::vector<uint8_t> before = screenPixels();
         plotTrace(samples.data(), c.count, 0, 0);
         const std::vector<ScreenPoint> changed = changedPixels(before, screenPixels());
         ASSERT_EQ(changed.size(), static_cast<size_t>(c.count));
         for (size_t k = 0; k < changed.size(); k++)
-            EXPECT_EQ(changed[k].x - viewports[TraceArea].left, static_cast<int>(k) * c.step);
+            EXPECT_EQ(changed[k].x - regions.viewports[TraceArea].left, static_cast<int>(k) * c.step);
         eraseTrace(500, 0);
         EXPECT_TRUE(changedPixels(before, screenPixels()).empty());
     }
@@ -187,12 +187,12 @@ TEST_F(TraceTest, ShiftMovesTheTraceLeftAndFreesTheEnd) {
     shiftTrace(500, 10, 0);
     plotTrace(samples.data() + 10, 10, 490, 0);
     const std::vector<uint8_t> shifted = screenPixels();
-    const std::vector<uint8_t> rows(plottedY[0], plottedY[0] + 500);
+    const std::vector<uint8_t> rows(tracePlot.plottedY[0], tracePlot.plottedY[0] + 500);
 
     redrawGraticule();
     plotTrace(samples.data() + 10, 500, 0, 0);
     EXPECT_TRUE(changedPixels(shifted, screenPixels()).empty());
-    EXPECT_EQ(rows, std::vector<uint8_t>(plottedY[0], plottedY[0] + 500));
+    EXPECT_EQ(rows, std::vector<uint8_t>(tracePlot.plottedY[0], tracePlot.plottedY[0] + 500));
 }
 
 TEST_F(TraceTest, ShiftOfAPartlyDrawnTraceLeavesNoStrayJoins) {

@@ -7,6 +7,8 @@
 #include "files/files_fixture.h"
 #include "platform/textfile.h"
 #include "support/scratch_nodes.h"
+#include "ui/configload.h"
+#include "ui/recordview.h"
 
 namespace {
 
@@ -48,14 +50,14 @@ TEST_F(ConfigTest, SavedNamesAlwaysTakeTheCfgExtension) {
     const Case cases[] = {{"SETUP", "SETUP.CFG"}, {"SETUP.TXT", "SETUP.CFG"}, {"run.", "run.CFG"}, {"DATA/BENCH.A", "DATA/BENCH.CFG"}};
     for (const Case& c : cases) {
         EXPECT_EQ(saveConfiguration(c.name), 0) << c.name;
-        EXPECT_STREQ(configSaveName, c.saved);
+        EXPECT_STREQ(configFiles.saveName, c.saved);
         expectGolden(c.saved, "config_initial.cfg");
     }
     EXPECT_EQ(filesHere(), (std::vector<std::string>{"DATA", "SETUP.CFG", "run.CFG"}));
     // The name offered for the next save is the one rebuilt; saving under it again is the same file.
-    EXPECT_EQ(saveConfiguration(configSaveName), 0);
-    EXPECT_STREQ(configSaveName, "DATA/BENCH.CFG");
-    EXPECT_STREQ(configLoadName, "VNTKCFG");   // loading and saving keep names of their own
+    EXPECT_EQ(saveConfiguration(configFiles.saveName), 0);
+    EXPECT_STREQ(configFiles.saveName, "DATA/BENCH.CFG");
+    EXPECT_STREQ(configFiles.loadName, "VNTKCFG");   // loading and saving keep names of their own
 }
 
 TEST_F(ConfigTest, KindFollowsTheViewOnSavingAndSetsItOnLoading) {
@@ -68,7 +70,7 @@ TEST_F(ConfigTest, KindFollowsTheViewOnSavingAndSetsItOnLoading) {
 
     ASSERT_EQ(loadConfiguration("SPEC"), 0);
     EXPECT_EQ(state.spectrumMode, 1);
-    EXPECT_STREQ(configLoadName, "SPEC.CFG");
+    EXPECT_STREQ(configFiles.loadName, "SPEC.CFG");
     ASSERT_EQ(loadConfiguration("SIG.CFG"), 0);
     EXPECT_EQ(state.spectrumMode, 0);
 }
@@ -76,9 +78,9 @@ TEST_F(ConfigTest, KindFollowsTheViewOnSavingAndSetsItOnLoading) {
 TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     state.timeScale = 15;
     state.voltScale = 6;
-    state.triggerMode = 3;
+    state.triggerMode = TRIGGER_EXTERNAL_RISING;
     state.triggerLevel = -40;
-    state.couplingMode = 1;
+    state.couplingMode = COUPLING_DC;
     state.sweepDivisions = 20;
     state.sweepSamples = 1000;
     state.triggerDelay = 250;
@@ -89,12 +91,12 @@ TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     Settings saved = settings();
     saved.offsetVoltage = 1.235f;   // three decimals are written
 
-    resetInstrumentState();
-    state.modelVariant = 1;
+    resetToPowerOn(state);
+    state.modelVariant = MODEL_IP;
     state.sampleBufferPtr = samples.data();
     state.viewLocation = 4;
     state.holdTimeMs = 500;
-    state.dspMode = 2;
+    state.dspMode = DSP_X4;
     state.vRms = 9.0f;
     strcpy(state.title, "  OTHER");
     ASSERT_EQ(loadConfiguration("BENCH"), 0);
@@ -103,20 +105,20 @@ TEST_F(ConfigTest, LoadingRestoresTheSettingsAndLeavesTheRest) {
     EXPECT_EQ(state.vertOffset, -37);
     EXPECT_EQ(state.viewLocation, 0);
     EXPECT_EQ(state.holdTimeMs, 500);
-    EXPECT_EQ(state.dspMode, 2);
+    EXPECT_EQ(state.dspMode, DSP_X4);
     EXPECT_FLOAT_EQ(state.vRms, 9.0f);
     EXPECT_STREQ(state.title, "  OTHER");
     // Shown and handed to the device.
-    EXPECT_STREQ(readoutText[1], " 100");
-    EXPECT_STREQ(readoutLabels[1].text, "mV/Div");
-    EXPECT_STREQ(readoutText[3], " -40");
-    EXPECT_STREQ(readoutLabels[4].text, "Ext. Trigger + ");
-    EXPECT_STREQ(readoutText[5], " 500");
-    EXPECT_STREQ(readoutText[6], " -37");
-    EXPECT_STREQ(readoutLabels[7].text, "DC");
-    EXPECT_STREQ(readoutLabels[8].text, "DSP   X4");
+    EXPECT_STREQ(readoutBand.text[READOUT_VOLTS], " 100");
+    EXPECT_STREQ(readoutBand.labels[READOUT_VOLTS].text, "mV/Div");
+    EXPECT_STREQ(readoutBand.text[READOUT_TRIGGER_LEVEL], " -40");
+    EXPECT_STREQ(readoutBand.labels[READOUT_TRIGGER_MODE].text, "Ext. Trigger + ");
+    EXPECT_STREQ(readoutBand.text[READOUT_HOLD_TIME], " 500");
+    EXPECT_STREQ(readoutBand.text[READOUT_VERT_POSITION], " -37");
+    EXPECT_STREQ(readoutBand.labels[READOUT_COUPLING].text, "DC");
+    EXPECT_STREQ(readoutBand.labels[READOUT_SWEEP_MODE].text, "DSP   X4");
     EXPECT_EQ(state.dcOffsetOn, 1);
-    EXPECT_EQ(state.deviceTriggerMode, 3);
+    EXPECT_EQ(state.deviceTriggerMode, TRIGGER_EXTERNAL_RISING);
     EXPECT_EQ(state.timeDivisor, 4);
 }
 
@@ -154,7 +156,7 @@ TEST_F(ConfigTest, AMissingFileChangesNothing) {
     std::string before(reinterpret_cast<const char*>(&state), sizeof state);
     EXPECT_EQ(loadConfiguration("NOWHERE"), -1);
     EXPECT_TRUE(std::string(reinterpret_cast<const char*>(&state), sizeof state) == before);
-    EXPECT_STREQ(configLoadName, "NOWHERE.CFG");
+    EXPECT_STREQ(configFiles.loadName, "NOWHERE.CFG");
     EXPECT_EQ(loadConfiguration(std::string(80, 'C').c_str()), -1);
     EXPECT_EQ(loadConfiguration(""), -1);   // ".CFG" names no file
 }
@@ -173,7 +175,7 @@ TEST_F(ConfigTest, AHeaderOfAnotherKindOrCutShortChangesNoSetting) {
         writeBytes("ODD.CFG", file);
         EXPECT_EQ(loadConfiguration("ODD"), 0);
         EXPECT_TRUE(settings() == before);
-        EXPECT_STREQ(readoutText[3], "   5");   // the current settings are applied again
+        EXPECT_STREQ(readoutBand.text[READOUT_TRIGGER_LEVEL], "   5");   // the current settings are applied again
     }
 }
 
@@ -190,11 +192,11 @@ TEST_F(ConfigTest, LoadedValuesAreKeptWithinTheirRanges) {
                                      {"   1, Probe X", "   0, Probe X"},
                                      {"   0, Vert. Offset", "-9000, Vert. Offset"}}));
     ASSERT_EQ(loadConfiguration("WILD"), 0);
-    EXPECT_EQ(state.triggerMode, 4);
+    EXPECT_EQ(state.triggerMode, TRIGGER_EXTERNAL_FALLING);
     EXPECT_EQ(state.triggerLevel, -100);
     EXPECT_EQ(state.timeScale, 17);
     EXPECT_EQ(state.voltScale, 0);
-    EXPECT_EQ(state.couplingMode, 1);
+    EXPECT_EQ(state.couplingMode, COUPLING_DC);
     EXPECT_EQ(state.sweepDivisions, 340);
     EXPECT_EQ(state.sweepSamples, 17000);
     EXPECT_EQ(state.probeFactor, 1);
@@ -220,7 +222,7 @@ TEST_F(ConfigTest, OnlyTheFirstRecordOfALogLoads) {
     state.timeScale = 9;
     ASSERT_EQ(loadConfiguration("RUN"), 0);
     EXPECT_EQ(state.timeScale, 12);
-    EXPECT_EQ(configHeader.recordNumber, 1);
+    EXPECT_EQ(configFiles.header.recordNumber, 1);
 }
 
 TEST_F(ConfigTest, AConfigurationCopiedInLowerCaseIsFoundAndReplaced) {

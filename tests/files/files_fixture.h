@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"
+#include "display/timestamp.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/timestamp.h"
 #include "platform/options.h"
+#include "state/state.h"
+#include "support/headless.h"
 
 // Every test runs in a directory of its own, removed afterwards; nothing is written into the repository.
 class FilesTest : public ::testing::Test {
@@ -32,7 +33,6 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         std::filesystem::current_path(dir);
-        resetTimeStamps();
         samples.assign(state.bufferSize + 20u, 128);
         state.sampleBufferPtr = samples.data();
     }
@@ -109,10 +109,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         savedOptions = platformOptions;
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
-        state.modelVariant = 1;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupReadoutArea();
         setupParameterPanel();
     }

@@ -7,6 +7,7 @@
 #include "files/files_fixture.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
+#include "ui/recordview.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
         ASSERT_EQ(setLogFileName(name), 0);
         countLogRecords();
         // As the log key does: only a single file is opened; numbered files open per record.
-        if (logFileKind == LOG_SINGLE) {
+        if (logWriter.kind == LOG_SINGLE) {
             ASSERT_EQ(openLogFile(), 0);
         }
         for (int k = 0; k < count; k++) {
@@ -46,7 +47,7 @@ protected:
     void expectRecord(int16_t number, int k) {
         SCOPED_TRACE(number);
         ASSERT_EQ(readViewRecord(number, samples.data()), 0);
-        EXPECT_EQ(viewHeader.recordNumber, k + 1);
+        EXPECT_EQ(logViewer.header.recordNumber, k + 1);
         EXPECT_EQ(state.timeScale, 10 + k % 8);
         EXPECT_EQ(state.triggerDelay, k);
     }
@@ -55,7 +56,7 @@ protected:
 TEST_F(LogViewerTest, NumberedLogIsSteppedFromItsFirstToItsLastFile) {
     logRecords("VNTKLOG", 5);
     ASSERT_EQ(setViewFileName("VNTKLOG"), 0);
-    EXPECT_EQ(viewFileKind, VIEW_NUMBERED);
+    EXPECT_EQ(logViewer.kind, VIEW_NUMBERED);
     EXPECT_EQ(countViewRecords(), 0);
     EXPECT_EQ(state.viewCount, 4);
     EXPECT_EQ(state.viewIndex, 0);
@@ -81,7 +82,7 @@ TEST_F(LogViewerTest, NumberedNamesFindTheHighestNumberAndMayStartInTheMiddle) {
     std::filesystem::remove("VNTKLOG.045");
     logRecords("VNTKLOG", 5);
     ASSERT_EQ(setViewFileName("VNTKLOG.002"), 0);
-    EXPECT_EQ(viewFileKind, VIEW_NUMBERED);
+    EXPECT_EQ(logViewer.kind, VIEW_NUMBERED);
     EXPECT_EQ(state.viewIndex, 2);
     EXPECT_EQ(state.viewCount, 4);
     expectRecord(state.viewIndex, 2);
@@ -104,7 +105,7 @@ TEST_F(LogViewerTest, NumberOf999OpensFile000) {
 TEST_F(LogViewerTest, SingleLogIsSteppedBothWaysAndStopsAtItsEnd) {
     logRecords("RUN.LOG", 12);
     ASSERT_EQ(setViewFileName("RUN.LOG"), 0);
-    EXPECT_EQ(viewFileKind, VIEW_SINGLE);
+    EXPECT_EQ(logViewer.kind, VIEW_SINGLE);
     EXPECT_EQ(countViewRecords(), 12);
     EXPECT_EQ(state.viewCount, 12);
     EXPECT_EQ(state.viewIndex, 0);
@@ -124,10 +125,10 @@ TEST_F(LogViewerTest, SingleLogIsSteppedBothWaysAndStopsAtItsEnd) {
 TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     const uint8_t logged[4] = {129, 127, 200, 40};
     memcpy(samples.data(), logged, 4);
-    strcpy(timeStampText, "12:34:56");
-    strcpy(dateStampText, "07/04/2026");
-    state.triggerMode = 1;
-    state.couplingMode = 1;
+    strcpy(state.timeStampText, "12:34:56");
+    strcpy(state.dateStampText, "07/04/2026");
+    state.triggerMode = TRIGGER_RISING;
+    state.couplingMode = COUPLING_DC;
     state.voltScale = 0;
     state.probeFactor = 10;
     state.offsetVoltage = 2.5f;
@@ -135,8 +136,8 @@ TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     state.vRms = 3.5f;
     logRecords("RUN.LOG", 1);
 
-    state.triggerMode = 2;
-    state.couplingMode = 0;
+    state.triggerMode = TRIGGER_FALLING;
+    state.couplingMode = COUPLING_AC;
     state.viewLocation = 3;
     state.probeFactor = 1;
     state.offsetVoltage = 0.0f;
@@ -165,33 +166,33 @@ TEST_F(LogViewerTest, RecordIsLoadedWithItsSettingsTextsAndTime) {
     EXPECT_EQ(std::string(state.footer), std::string(" Ac, Begin average, Connect, Dc, Erase, Freq., Log, dsP, eXpand, "
                                                      "Menu,View, UP/DWN Select, L/R Adjust\n"));
     // Trigger and coupling are shown as the record has them and stay the instrument's own.
-    EXPECT_EQ(state.triggerMode, 2);
-    EXPECT_EQ(state.couplingMode, 0);
-    EXPECT_STREQ(readoutLabels[4].text, "Trigger Slope +");
-    EXPECT_STREQ(readoutLabels[7].text, "DC");
-    EXPECT_STREQ(readoutText[7], "12");
-    EXPECT_STREQ(readoutText[8], "34");
-    EXPECT_STREQ(readoutText[9], "56");
-    EXPECT_STREQ(readoutText[10], "07/04/2026");
-    EXPECT_STREQ(readoutText[6], " -20");
-    EXPECT_NE(state.redrawFlags & 1, 0);
+    EXPECT_EQ(state.triggerMode, TRIGGER_FALLING);
+    EXPECT_EQ(state.couplingMode, COUPLING_AC);
+    EXPECT_STREQ(readoutBand.labels[READOUT_TRIGGER_MODE].text, "Trigger Slope +");
+    EXPECT_STREQ(readoutBand.labels[READOUT_COUPLING].text, "DC");
+    EXPECT_STREQ(readoutBand.text[READOUT_HOURS], "12");
+    EXPECT_STREQ(readoutBand.text[READOUT_MINUTES], "34");
+    EXPECT_STREQ(readoutBand.text[READOUT_SECONDS], "56");
+    EXPECT_STREQ(readoutBand.text[READOUT_DATE], "07/04/2026");
+    EXPECT_STREQ(readoutBand.text[READOUT_VERT_POSITION], " -20");
+    EXPECT_NE(state.redrawFlags & REDRAW_VERTICAL, 0);
 }
 
 TEST_F(LogViewerTest, SpectrumRecordFillsTheSpectrumAndSetsItsPointCount) {
-    for (int i = 0; i < 128; i++) spectrumValues[i] = -100.0f + static_cast<float>(i);
+    for (int i = 0; i < 128; i++) spectrumData.values[i] = -100.0f + static_cast<float>(i);
     ASSERT_EQ(setLogFileName("SPEC.LOG"), 0);
     ASSERT_EQ(openLogFile(), 0);
     ASSERT_EQ(writeSpectrumRecord(), 0);
     closeLogFile();
 
-    for (float& v : spectrumValues) v = 7.0f;
+    for (float& v : spectrumData.values) v = 7.0f;
     ASSERT_EQ(setViewFileName("SPEC.LOG"), 0);
     ASSERT_EQ(countViewRecords(), 1);
     ASSERT_EQ(openViewFile(0), 0);
     EXPECT_EQ(readViewRecord(0, samples.data()), 1);
     EXPECT_EQ(state.sweepSamples, 128);
-    for (int i = 0; i < 128; i++) EXPECT_FLOAT_EQ(spectrumValues[i], -100.0f + static_cast<float>(i)) << i;
-    EXPECT_FLOAT_EQ(spectrumValues[128], 7.0f);
+    for (int i = 0; i < 128; i++) EXPECT_FLOAT_EQ(spectrumData.values[i], -100.0f + static_cast<float>(i)) << i;
+    EXPECT_FLOAT_EQ(spectrumData.values[128], 7.0f);
 }
 
 TEST_F(LogViewerTest, FilesOfTheDosEditionReadLikeOurOwn) {
@@ -208,13 +209,13 @@ TEST_F(LogViewerTest, FilesOfTheDosEditionReadLikeOurOwn) {
         ASSERT_EQ(countViewRecords(), 2);
         ASSERT_EQ(openViewFile(0), 0);
         ASSERT_EQ(readViewRecord(1, samples.data()), 1);
-        EXPECT_EQ(viewHeader.recordNumber, 7);
+        EXPECT_EQ(logViewer.header.recordNumber, 7);
         EXPECT_EQ(state.timeScale, 17);
-        EXPECT_FLOAT_EQ(spectrumValues[0], -130.0f);   // nine characters: just fits its line buffer
-        EXPECT_FLOAT_EQ(spectrumValues[127], 28.75f);
+        EXPECT_FLOAT_EQ(spectrumData.values[0], -130.0f);   // nine characters: just fits its line buffer
+        EXPECT_FLOAT_EQ(spectrumData.values[127], 28.75f);
         EXPECT_FLOAT_EQ(state.frequency, 1234.5f);
-        EXPECT_STREQ(viewHeader.timeText, "12:34:56");
-        EXPECT_STREQ(viewHeader.dateText, "07/04/2026");
+        EXPECT_STREQ(logViewer.header.timeText, "12:34:56");
+        EXPECT_STREQ(logViewer.header.dateText, "07/04/2026");
         closeViewFile();
     }
 }
@@ -233,7 +234,7 @@ TEST_F(LogViewerTest, UnusableNamesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(setViewFileName(c.name.c_str()), -1);
-        EXPECT_EQ(viewFileKind, c.kind);
+        EXPECT_EQ(logViewer.kind, c.kind);
         EXPECT_EQ(state.viewIndex, 0);
         std::string before = snapshot();
         EXPECT_EQ(openViewFile(0), -1);

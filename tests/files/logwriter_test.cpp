@@ -47,16 +47,16 @@ TEST_F(LogWriterTest, NumberedLogContinuesAfterTheHighestNumberOnDisk) {
         for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry);
         for (const std::string& f : c.present) writeBytes(f, "");
         EXPECT_EQ(setLogFileName("VNTKLOG"), 0);
-        EXPECT_EQ(logFileKind, LOG_NUMBERED);
+        EXPECT_EQ(logWriter.kind, LOG_NUMBERED);
         EXPECT_STREQ(state.logFileName, c.next) << ::testing::PrintToString(c.present);
-        EXPECT_EQ(logFileNumber, atoi(c.next + 8));
+        EXPECT_EQ(logWriter.fileNumber, atoi(c.next + 8));
     }
 }
 
 TEST_F(LogWriterTest, NumberedLogWritesOneRecordPerFileNumberedFromOne) {
     ASSERT_EQ(setLogFileName("VNTKLOG"), 0);
     countLogRecords();
-    EXPECT_EQ(logRecordCount, 0);
+    EXPECT_EQ(logWriter.recordCount, 0);
     EXPECT_EQ(writeSignalRecord(), 0);
     EXPECT_EQ(writeSpectrumRecord(), 0);
     EXPECT_EQ(writeSignalRecord(), 0);
@@ -67,7 +67,7 @@ TEST_F(LogWriterTest, NumberedLogWritesOneRecordPerFileNumberedFromOne) {
     // The name now offers the next file: taken unchanged it has an extension and becomes a single log.
     EXPECT_STREQ(state.logFileName, "VNTKLOG.003");
     EXPECT_EQ(setLogFileName(state.logFileName), 0);
-    EXPECT_EQ(logFileKind, LOG_SINGLE);
+    EXPECT_EQ(logWriter.kind, LOG_SINGLE);
 
     // After a restart the numbering of records begins at 1 again, the files go on.
     ASSERT_EQ(setLogFileName("VNTKLOG"), 0);
@@ -86,11 +86,11 @@ TEST_F(LogWriterTest, NumbersCycleFrom998Through999To000) {
     EXPECT_STREQ(state.logFileName, "VNTKLOG.001");
 
     // While logging runs, 998 is followed by 000: 999 is only chosen by the name set-up.
-    logFileNumber = 997;
+    logWriter.fileNumber = 997;
     EXPECT_EQ(openLogFile(), 0);
-    EXPECT_EQ(logFileNumber, 998);
+    EXPECT_EQ(logWriter.fileNumber, 998);
     EXPECT_EQ(openLogFile(), 0);
-    EXPECT_EQ(logFileNumber, 0);
+    EXPECT_EQ(logWriter.fileNumber, 0);
     EXPECT_STREQ(state.logFileName, "VNTKLOG.000");
 }
 
@@ -156,7 +156,7 @@ TEST_F(LogWriterTest, WithEveryNumberTakenNothingIsWrittenOrReplaced) {
     ASSERT_EQ(setLogFileName("FULL"), 0);
     countLogRecords();
     EXPECT_EQ(writeSignalRecord(), LOG_NO_NUMBER);
-    EXPECT_EQ(logRecordCount, 0);
+    EXPECT_EQ(logWriter.recordCount, 0);
     EXPECT_EQ(filesHere().size(), 1000u);
     for (const std::string& name : filesHere()) EXPECT_EQ(std::filesystem::file_size(name), 0u) << name;
 }
@@ -176,7 +176,7 @@ TEST_F(LogWriterTest, ARecordThatCannotBeWrittenWholeIsTakenBack) {
         for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry);
         ASSERT_EQ(setLogFileName(c.name), 0);
         countLogRecords();
-        if (logFileKind == LOG_SINGLE) {
+        if (logWriter.kind == LOG_SINGLE) {
             ASSERT_EQ(openLogFile(), 0);
         }
         ASSERT_EQ(writeSignalRecord(), 0);
@@ -189,7 +189,7 @@ TEST_F(LogWriterTest, ARecordThatCannotBeWrittenWholeIsTakenBack) {
         setTextFileWriteFault(-1);
         EXPECT_EQ(filesHere(), before) << "no file is left behind by a record that failed";
         EXPECT_EQ(readBytes(before.back()), first);
-        EXPECT_EQ(logRecordCount, 1);
+        EXPECT_EQ(logWriter.recordCount, 1);
 
         // With room again the next record follows the last whole one, under the number that was not used.
         EXPECT_EQ(writeSignalRecord(), 0);
@@ -197,7 +197,7 @@ TEST_F(LogWriterTest, ARecordThatCannotBeWrittenWholeIsTakenBack) {
         std::vector<std::string> headers = headersOf(c.file);
         ASSERT_FALSE(headers.empty());
         EXPECT_EQ(headers.back().substr(0, 9), "SO, 00002");
-        if (logFileKind == LOG_SINGLE) {
+        if (logWriter.kind == LOG_SINGLE) {
             EXPECT_EQ(readBytes(c.file).substr(0, first.size()), first);
         }
     }
@@ -209,7 +209,7 @@ TEST_F(LogWriterTest, SingleLogAppendsAndNumbersOnFromTheRecordsInIt) {
     ASSERT_EQ(headersOf("RUN.LOG").size(), 12u);
 
     logRecords("RUN.LOG", 1);
-    EXPECT_EQ(logRecordCount, 13);
+    EXPECT_EQ(logWriter.recordCount, 13);
     std::vector<std::string> headers = headersOf("RUN.LOG");
     ASSERT_EQ(headers.size(), 13u);
     EXPECT_EQ(headers[12], "SO, 00013,size= 500, 0000010000, 0000100000");
@@ -217,7 +217,7 @@ TEST_F(LogWriterTest, SingleLogAppendsAndNumbersOnFromTheRecordsInIt) {
 
     // A name with a numeric extension is a single file as well.
     logRecords("VNTKLOG.005", 2);
-    EXPECT_EQ(logFileKind, LOG_SINGLE);
+    EXPECT_EQ(logWriter.kind, LOG_SINGLE);
     EXPECT_EQ(headersOf("VNTKLOG.005").size(), 2u);
     EXPECT_EQ(filesHere(), (std::vector<std::string>{"RUN.LOG", "VNTKLOG.005"}));
 }
@@ -249,7 +249,7 @@ TEST_F(LogWriterTest, UnusableNamesAreRefusedAndNothingIsWritten) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(setLogFileName(name.c_str()), LOG_REFUSED);
-        EXPECT_EQ(logFileKind, LOG_NONE);
+        EXPECT_EQ(logWriter.kind, LOG_NONE);
         countLogRecords();
         EXPECT_EQ(openLogFile(), LOG_REFUSED);
         EXPECT_EQ(writeSignalRecord(), LOG_REFUSED);
@@ -261,7 +261,7 @@ TEST_F(LogWriterTest, UnusableNamesAreRefusedAndNothingIsWritten) {
     // One character shorter fits.
     std::string longest = std::string(75, 'A') + ".LOG";
     EXPECT_EQ(setLogFileName(longest.c_str()), 0);
-    EXPECT_EQ(logFileKind, LOG_SINGLE);
+    EXPECT_EQ(logWriter.kind, LOG_SINGLE);
     EXPECT_STREQ(state.logFileName, longest.c_str());
 }
 
@@ -270,11 +270,11 @@ TEST_F(LogWriterTest, ALogThatCannotBeWrittenIsReportedAndCountsNothing) {
     countLogRecords();
     EXPECT_EQ(openLogFile(), LOG_FAILED);
     EXPECT_EQ(writeSignalRecord(), LOG_FAILED);
-    EXPECT_EQ(logRecordCount, 0);
+    EXPECT_EQ(logWriter.recordCount, 0);
 
     ASSERT_EQ(setLogFileName("NODIR/VNTKLOG"), 0);
     EXPECT_EQ(writeSignalRecord(), LOG_FAILED);
-    EXPECT_EQ(logRecordCount, 0);
+    EXPECT_EQ(logWriter.recordCount, 0);
 
     // The disk fills in the middle of a record.
     ASSERT_EQ(setLogFileName("RUN.LOG"), 0);

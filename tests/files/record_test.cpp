@@ -62,9 +62,9 @@ TEST_F(RecordTest, RecordsFromKnownStatesMatchTheirGoldenBytes) {
              state.vRms = 0.70710677f;
              state.frequency = 1234.5f;
              state.period = 0.00081f;
-             strcpy(timeStampText, "12:34:56");
-             strcpy(dateStampText, "07/04/2026");
-             for (int i = 0; i < 128; i++) spectrumValues[i] = -130.0f + 1.25f * static_cast<float>(i);
+             strcpy(state.timeStampText, "12:34:56");
+             strcpy(state.dateStampText, "07/04/2026");
+             for (int i = 0; i < 128; i++) spectrumData.values[i] = -130.0f + 1.25f * static_cast<float>(i);
          },
          [](TextFile* f) { return writeSpectrumForm(f, 7); }},
         // A configuration record of the signal view: number 0 and no sample lines.
@@ -72,8 +72,7 @@ TEST_F(RecordTest, RecordsFromKnownStatesMatchTheirGoldenBytes) {
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.golden);
-        resetInstrumentState();
-        resetTimeStamps();
+        resetToPowerOn(state);
         state.sampleBufferPtr = samples.data();
         c.setUp(samples);
         EXPECT_EQ(writeFile("out.rec", c.write), 0);
@@ -180,7 +179,7 @@ TEST_F(RecordTest, WrittenSettingsReadBackThroughTheFixedColumns) {
         state.triggerMode = c.triggerMode;
         state.triggerLevel = c.triggerLevel;
         state.vertOffset = c.vertOffset;
-        state.couplingMode = 1;
+        state.couplingMode = COUPLING_DC;
         state.sweepDivisions = 22;
         state.triggerDelay = 1234;
         state.probeFactor = 10;
@@ -203,7 +202,7 @@ TEST_F(RecordTest, WrittenSettingsReadBackThroughTheFixedColumns) {
         EXPECT_EQ(h.triggerLevel, c.triggerLevel);
         EXPECT_EQ(h.timeScale, c.timeScale);
         EXPECT_EQ(h.voltScale, c.voltScale);
-        EXPECT_EQ(h.couplingMode, 1);
+        EXPECT_EQ(h.couplingMode, COUPLING_DC);
         EXPECT_EQ(h.sweepDivisions, 22);
         EXPECT_EQ(h.sampleCount, c.sweepSamples);
         EXPECT_EQ(h.triggerDelay, 1234);
@@ -399,11 +398,11 @@ TEST_F(RecordTest, LoadedSettingsAreKeptWithinTheirRanges) {
     h.offsetVoltage = -5000.0f;
     strcpy(h.titleLine, " a\tb\x7f\xff\n");
     limitHeaderSettings(&h);
-    EXPECT_EQ(h.triggerMode, 4);
+    EXPECT_EQ(h.triggerMode, TRIGGER_EXTERNAL_FALLING);
     EXPECT_EQ(h.triggerLevel, -100);
     EXPECT_EQ(h.timeScale, 17);
     EXPECT_EQ(h.voltScale, 0);
-    EXPECT_EQ(h.couplingMode, 1);
+    EXPECT_EQ(h.couplingMode, COUPLING_DC);
     EXPECT_EQ(h.sweepDivisions, 10);
     EXPECT_EQ(h.probeFactor, 1);
     EXPECT_EQ(h.vertOffset, 136);

@@ -8,22 +8,14 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
+#include "platform/process.h"
 #include "platform/textscreen.h"
+#include "support/headless.h"
 #include "support/run_program.h"
 
 namespace {
 
-class Keyboard : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetKeyboard();
-        useVirtualClock(0);
-    }
-    void TearDown() override {
-        resetKeyboard();
-        useRealClock();
-    }
-};
+class Keyboard : public VirtualClockKeys {};
 
 // Polls as the main loop does until a key is waiting; the number of polls it took.
 int pollsUntilKey(int limit = 100000) {
@@ -112,12 +104,27 @@ TEST_F(Keyboard, WithoutAStartedRunUsedUpKeysOnlyMeanNoKey) {
     EXPECT_EXIT(readKey(), ::testing::ExitedWithCode(1), "keys are used up");
 }
 
-TEST_F(Keyboard, AStartedRunWithoutAWindowEndsWhenItsScriptIsUsedUp) {
+TEST_F(Keyboard, AStartedRunWithoutAWindowAsksToEndWhenItsScriptIsUsedUp) {
     ASSERT_EQ(playKeys("q<wait 10>"), 0);
     startKeyboard();
     EXPECT_EQ(readKey(), 'q');
-    EXPECT_EXIT(while (true) keyWaiting(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(readKey(), ::testing::ExitedWithCode(0), "");
+    int polls = 0;
+    while (!runEnding() && polls < 1000) {
+        EXPECT_FALSE(keyWaiting());
+        polls++;
+    }
+    EXPECT_EQ(runEndReason(), RUN_KEYS_USED_UP);
+    EXPECT_GE(polls, 10) << "the script's wait must be over first";
+    EXPECT_FALSE(keyWaiting());
+    EXPECT_EQ(readKey(), KEY_NONE);
+}
+
+TEST_F(Keyboard, AReadKeyOfAStartedRunAsksToEndWhenTheKeysAreUsedUp) {
+    ASSERT_EQ(playKeys("q"), 0);
+    startKeyboard();
+    EXPECT_EQ(readKey(), 'q');
+    EXPECT_EQ(readKey(), KEY_NONE);
+    EXPECT_EQ(runEndReason(), RUN_KEYS_USED_UP);
 }
 
 }  // namespace

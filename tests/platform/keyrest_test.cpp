@@ -5,20 +5,11 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
+#include "support/headless.h"
 
 namespace {
 
-class KeyPolls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetKeyboard();
-        useVirtualClock(0);
-    }
-    void TearDown() override {
-        resetKeyboard();
-        useRealClock();
-    }
-};
+class KeyPolls : public VirtualClockKeys {};
 
 // The polls it takes until a key is waiting, and the program time they took.
 struct Watch {

@@ -16,6 +16,7 @@
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/presenter.h"
+#include "platform/process.h"
 #include "support/run_program.h"
 
 namespace {
@@ -241,7 +242,7 @@ TEST_F(PresenterTest, PrintScreenSavesTheNextFreeNumberedPicture) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(PresenterTest, ClosingTheWindowEndsTheProgramAsTheQuitKeyDoes) {
+TEST_F(PresenterTest, ClosingTheWindowAsksTheRunToEndAsTheQuitKeyDoes) {
     const Uint32 closings[] = {SDL_QUIT, SDL_WINDOWEVENT};
     for (Uint32 type : closings) {
         EXPECT_EXIT(
@@ -253,8 +254,7 @@ TEST_F(PresenterTest, ClosingTheWindowEndsTheProgramAsTheQuitKeyDoes) {
                 e.window.windowID = SDL_GetWindowID(presenterWindow());
                 SDL_PushEvent(&e);
                 serviceAfterPause();
-                std::fprintf(stderr, "still running\n");
-                std::exit(3);
+                std::exit(runEndReason() == RUN_WINDOW_CLOSED && !keyWaiting() ? 0 : 3);
             },
             testing::ExitedWithCode(0), "")
             << type;

@@ -12,14 +12,19 @@
 
 namespace {
 
+// Ends the process with status 0 once the keyboard has asked the run to end because its input is used up.
+[[noreturn]] void exitWhenUsedUp() {
+    while (!runEnding()) keyWaiting();
+    std::exit(runEndReason() == RUN_KEYS_USED_UP ? 0 : 3);
+}
+
 // Reads keys as the program does until the input is used up, printing each code to standard error; the
-// run then ends with status 0 as the quit key would end it.
+// run then asks to end, as the quit key would end it.
 [[noreturn]] void readKeysUntilTheEnd() {
     startKeyboard();
-    for (;;) {
-        while (!keyWaiting()) {}
-        std::fprintf(stderr, "%d ", readKey());
-    }
+    while (!runEnding())
+        if (keyWaiting()) std::fprintf(stderr, "%d ", readKey());
+    exitWhenUsedUp();
 }
 
 TEST(StandardInput, APipesBytesAreKeysWithLineBreaksAsEnter) {
@@ -51,7 +56,7 @@ TEST(StandardInput, ATerminalsEscapeSequencesAreExtendedKeys) {
         if (write(master, typed, sizeof typed - 1) != sizeof typed - 1) std::exit(3);
         for (int i = 0; i < 15; i++) std::fprintf(stderr, "%d ", readKey());
         close(master);
-        while (true) keyWaiting();
+        exitWhenUsedUp();
     };
     // x, Up, PgUp, F1, F10, Ctrl+Right as Right, Backspace, Enter, Del.
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^120 0 72 0 73 0 59 0 68 0 77 8 13 0 83 $");

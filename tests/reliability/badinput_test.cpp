@@ -15,6 +15,7 @@
 #include "files/config.h"
 #include "files/logwriter.h"
 #include "platform/keyscript.h"
+#include "ui/configload.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string doctoredConfiguration(const std::vector<std::pair<std::string, std::
 
 class HostileSettings : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
@@ -43,8 +44,8 @@ protected:
         EXPECT_LE(state.timeScale, state.maxTimeScale);
         EXPECT_GE(state.voltScale, 0);
         EXPECT_LT(state.voltScale, VOLT_SCALE_COUNT);
-        EXPECT_GE(state.triggerMode, 0);
-        EXPECT_LE(state.triggerMode, 4);
+        EXPECT_GE(state.triggerMode, TRIGGER_OFF);
+        EXPECT_LE(state.triggerMode, TRIGGER_EXTERNAL_FALLING);
         EXPECT_GE(state.sweepDivisions, 10);
         EXPECT_LE(state.sweepDivisions, state.maxDivisions);
         EXPECT_GE(state.sweepSamples, 1);
@@ -56,9 +57,9 @@ protected:
 
     // Runs n more sweeps; the limit (a millisecond of program time a pass) only keeps a stall from hanging.
     void expectSweeps(uint32_t n) {
-        const uint32_t target = completedSweeps + n;
+        const uint32_t target = runStats.completedSweeps + n;
         runSweeps(target, 6000000);
-        EXPECT_EQ(completedSweeps, target) << "the sweeps stalled";
+        EXPECT_EQ(runStats.completedSweeps, target) << "the sweeps stalled";
     }
 };
 

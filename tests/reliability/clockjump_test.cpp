@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/instrument_fixture.h"
-#include "files/timestamp.h"
+#include "state/state.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ void jumpClock(int64_t deltaMs) {
 
 class ClockJumps : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     // One pass, checking that the read it made stayed within what it asked for.
     void checkedPass() {
-        const bool reading = state.acqState == 0 && !state.settingsChanged;
+        const bool reading = state.acqState == ACQ_ACQUIRING && !state.settingsChanged;
         const uint16_t asked = state.sweepLength - state.samplesSoFar;
         runLoopPass();
         if (reading) {
@@ -73,16 +73,16 @@ TEST_F(ClockJumps, SweepsAndHoldsGoOnWhateverWayTheClockJumps) {
                 SCOPED_TRACE(::testing::Message() << "scale " << scale.timeScale << " jump " << jump << " ms"
                                                   << (inHold ? " in the hold" : " in the sweep"));
                 if (inHold) {
-                    ASSERT_TRUE(runUntil([] { return state.acqState == -1; }, patience));
+                    ASSERT_TRUE(runUntil([] { return state.acqState == ACQ_HOLDING; }, patience));
                 } else {
-                    ASSERT_TRUE(runUntil([] { return state.acqState == 0 && state.samplesSoFar > 200; }, patience));
+                    ASSERT_TRUE(runUntil([] { return state.acqState == ACQ_ACQUIRING && state.samplesSoFar > 200; }, patience));
                 }
-                const uint32_t sweeps = completedSweeps;
+                const uint32_t sweeps = runStats.completedSweeps;
                 jumpClock(jump);
-                ASSERT_TRUE(runUntil([sweeps] { return completedSweeps >= sweeps + 2; }, 2 * patience))
+                ASSERT_TRUE(runUntil([sweeps] { return runStats.completedSweeps >= sweeps + 2; }, 2 * patience))
                     << "no two sweeps after the jump";
-                EXPECT_TRUE(std::regex_match(timeStampText, std::regex(R"(\d\d:\d\d:\d\d)"))) << timeStampText;
-                EXPECT_TRUE(std::regex_match(dateStampText, std::regex(R"(\d\d/\d\d/\d{4})"))) << dateStampText;
+                EXPECT_TRUE(std::regex_match(state.timeStampText, std::regex(R"(\d\d:\d\d:\d\d)"))) << state.timeStampText;
+                EXPECT_TRUE(std::regex_match(state.dateStampText, std::regex(R"(\d\d/\d\d/\d{4})"))) << state.dateStampText;
             }
         }
     }

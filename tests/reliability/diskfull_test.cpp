@@ -11,6 +11,7 @@
 #include "files/logwriter.h"
 #include "platform/textfile.h"
 #include "reliability/reliability_support.h"
+#include "ui/recordview.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(FullDisk, TheProgramRunsOnAndKeepsTheRecordsWrittenBeforeTheDiskWasFull) {
 
 class FullDiskInstrument : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
     void TearDown() override {
         setTextFileWriteFault(-1);
         InstrumentTest::TearDown();
@@ -73,17 +74,17 @@ TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
         countLogRecords();
         state.timeScale = 15;
         press('L');
-        EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
-        runSweeps(completedSweeps + 3);
+        EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Disk Log");
+        runSweeps(runStats.completedSweeps + 3);
         const std::string before = readFile(dir + "/" + log.firstFile);
         ASSERT_FALSE(before.empty());
 
         // The disk is full from half a record on: the sweeps go on, the indicator says the log fails.
         setTextFileWriteFault(2500);
-        const uint32_t sweeps = completedSweeps;
+        const uint32_t sweeps = runStats.completedSweeps;
         runSweeps(sweeps + 4);
-        EXPECT_EQ(completedSweeps, sweeps + 4);
-        EXPECT_STREQ(readoutLabels[9].text, "Log Fail");
+        EXPECT_EQ(runStats.completedSweeps, sweeps + 4);
+        EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Log Fail");
         EXPECT_EQ(readFile(dir + "/" + log.firstFile).compare(0, before.size(), before), 0)
             << "an earlier record changed";
 
@@ -91,8 +92,8 @@ TEST_F(FullDiskInstrument, AFullDiskShowsLogFailAndLeavesEarlierRecordsWhole) {
         setTextFileWriteFault(-1);
         press('L');
         press('L');
-        runSweeps(completedSweeps + 2);
-        EXPECT_STREQ(readoutLabels[9].text, "Disk Log");
+        runSweeps(runStats.completedSweeps + 2);
+        EXPECT_STREQ(readoutBand.labels[READOUT_DISK_LOG].text, "Disk Log");
         press('L');
     }
 

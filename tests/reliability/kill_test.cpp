@@ -9,6 +9,7 @@
 #include "files/logviewer.h"
 #include "reliability/reliability_support.h"
 #include "support/run_program.h"
+#include "ui/recordview.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
                 continue;
             }
             ASSERT_EQ(result, 0);
-            EXPECT_EQ(viewHeader.recordNumber, records[i].number);
+            EXPECT_EQ(logViewer.header.recordNumber, records[i].number);
             EXPECT_EQ(state.sweepSamples, records[i].samples);
         }
         closeViewFile();

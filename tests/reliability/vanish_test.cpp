@@ -17,13 +17,13 @@ namespace {
 
 class VanishingLogs : public InstrumentTest {
 protected:
-    void SetUp() override { startInstrument(1); }
+    void SetUp() override { startInstrument(MODEL_IP); }
 
     // Logs count signal records under name; record k has the time scale 10 + k.
     void logRecords(const char* name, int count) {
         ASSERT_EQ(setLogFileName(name), 0);
         countLogRecords();
-        if (logFileKind == LOG_SINGLE) {
+        if (logWriter.kind == LOG_SINGLE) {
             ASSERT_EQ(openLogFile(), 0);
         }
         for (int k = 0; k < count; k++) {
@@ -39,14 +39,14 @@ protected:
     // Steps with key and checks what is shown: the record logged as k, or (k = -1) nothing new.
     void step(int key, int k) {
         const int16_t timeScale = state.timeScale;
-        const int16_t recordNumber = viewHeader.recordNumber;
+        const int16_t recordNumber = logViewer.header.recordNumber;
         press(key);
         SCOPED_TRACE(state.viewIndex);
         if (k >= 0) {
-            EXPECT_EQ(viewHeader.recordNumber, k + 1);
+            EXPECT_EQ(logViewer.header.recordNumber, k + 1);
             EXPECT_EQ(state.timeScale, 10 + k);
         } else {
-            EXPECT_EQ(viewHeader.recordNumber, recordNumber);
+            EXPECT_EQ(logViewer.header.recordNumber, recordNumber);
             EXPECT_EQ(state.timeScale, timeScale);
         }
         EXPECT_EQ(state.viewMode, 1);

@@ -1,11 +1,11 @@
-// Test entry: GoogleTest's runner with the instrument state reset before every test.
+// Test entry: GoogleTest's runner with the instrument's whole power-on state reset before every test.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "core/poweron.h"
 
 namespace {
 class ResetState : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { resetInstrumentState(); }
+    void OnTestStart(const ::testing::TestInfo&) override { resetPowerOnState(); }
 };
 }  // namespace
 

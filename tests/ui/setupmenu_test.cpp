@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "core/state.h"
 #include "display/cursors.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
@@ -16,12 +15,14 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
-#include "files/setupmenu.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/textscreen.h"
+#include "state/state.h"
+#include "support/headless.h"
 #include "support/run_program.h"
+#include "ui/setupmenu.h"
 
 namespace {
 
@@ -35,11 +36,8 @@ protected:
     fs::path savedDirectory = fs::current_path();
 
     void SetUp() override {
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
         resetKeyboard();
-        state.modelVariant = 1;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupCursorPanel();
         setupReadoutArea();
         initSetupMenu();
@@ -82,19 +80,19 @@ TEST_F(SetupMenuTest, EachItemTakesTextsUpToItsLengthAndEscKeepsTheOldValue) {
         {'2', state.footer, sizeof state.footer, 132, false},
         {'3', state.logFileName, sizeof state.logFileName, 14, false},
         {'4', state.viewFileName, sizeof state.viewFileName, 14, false},
-        {'5', panelText[0], sizeof panelText[0], 11, true},
-        {'6', panelText[1], sizeof panelText[1], 11, true},
-        {'7', delayText, sizeof delayText, 11, true},
-        {'8', panelText[4], sizeof panelText[4], 11, true},
-        {'L', configLoadName, sizeof configLoadName, 14, false},
-        {'s', configSaveName, sizeof configSaveName, 14, false},
+        {'5', parameterPanel.text[0], sizeof parameterPanel.text[0], 11, true},
+        {'6', parameterPanel.text[1], sizeof parameterPanel.text[1], 11, true},
+        {'7', parameterPanel.delayText, sizeof parameterPanel.delayText, 11, true},
+        {'8', parameterPanel.text[4], sizeof parameterPanel.text[4], 11, true},
+        {'L', configFiles.loadName, sizeof configFiles.loadName, 14, false},
+        {'s', configFiles.saveName, sizeof configFiles.saveName, 14, false},
     };
     for (const auto& c : cases) {
         std::string old = repeated('x', c.longest - 1);
         std::snprintf(c.text, c.size, "%s", old.c_str());
         std::string keys = std::string(1, c.key) + "ABC<Esc>0";
         runMenu(keys.c_str());
-        EXPECT_EQ(std::string(editBuffer), old + "A") << c.key;
+        EXPECT_EQ(std::string(setupMenu.editBuffer), old + "A") << c.key;
         if (!c.reformatted) {
             EXPECT_EQ(std::string(c.text), old) << c.key;
         }
@@ -149,7 +147,7 @@ TEST_F(SetupMenuTest, DivisionsWithinTenToTheBufferAndTheLocationFollows) {
         state.sweepDivisions = c.divisions;
         state.sweepSamples = static_cast<int16_t>(c.divisions * 50);
         state.viewLocation = c.location;
-        panelText[0][0] = 0;
+        parameterPanel.text[0][0] = 0;
         std::string keys = std::string("5") + c.text + "<Enter>0";
         runMenu(keys.c_str());
         EXPECT_EQ(state.sweepDivisions, c.newDivisions) << c.text;
@@ -166,7 +164,7 @@ TEST_F(SetupMenuTest, LocationWithinTheSweep) {
     for (const auto& c : cases) {
         state.sweepDivisions = 20;
         state.viewLocation = 4;
-        panelText[1][0] = 0;
+        parameterPanel.text[1][0] = 0;
         std::string keys = std::string("6") + c.text + "<Enter>0";
         runMenu(keys.c_str());
         EXPECT_EQ(state.viewLocation, c.location) << c.text;
@@ -193,7 +191,7 @@ TEST_F(SetupMenuTest, DelayInSecondsBecomesSamplesOfTheSinglePrecisionInterval) 
     for (const auto& c : cases) {
         state.timeScale = c.timeScale;
         state.triggerDelay = 7;
-        delayText[0] = 0;
+        parameterPanel.delayText[0] = 0;
         std::string keys = std::string("7") + c.text + "<Enter>0";
         runMenu(keys.c_str());
         EXPECT_EQ(static_cast<uint16_t>(state.triggerDelay), c.delay) << c.timeScale << " " << c.text;
@@ -208,7 +206,7 @@ TEST_F(SetupMenuTest, OffsetVoltageWithinAThousandVolts) {
                  {"1000.1", 0.25f}, {"-0.5", -0.5f}, {"abc", 0.25f}, {"nan", 0.25f}};
     for (const auto& c : cases) {
         state.offsetVoltage = 0.25f;
-        panelText[4][0] = 0;
+        parameterPanel.text[4][0] = 0;
         std::string keys = std::string("8") + c.text + "<Enter>0";
         runMenu(keys.c_str());
         EXPECT_EQ(state.offsetVoltage, c.volts) << c.text;
@@ -237,7 +235,7 @@ TEST_F(SetupMenuTest, NumberFieldsTakeDecimalNumbersOnly) {
         state.triggerDelay = 7;
         state.offsetVoltage = 0.25f;
         // Each editor starts from the field's text; empty, it holds only what is typed.
-        panelText[0][0] = panelText[1][0] = panelText[4][0] = delayText[0] = 0;
+        parameterPanel.text[0][0] = parameterPanel.text[1][0] = parameterPanel.text[4][0] = parameterPanel.delayText[0] = 0;
         const InstrumentState before = state;
         std::string keys = std::string(1, c.key) + c.text + "<Enter>0";
         runMenu(keys.c_str());
@@ -250,28 +248,28 @@ TEST_F(SetupMenuTest, NumberFieldsTakeDecimalNumbersOnly) {
 TEST_F(SetupMenuTest, LeavingTheMenuShowsTheNewValuesOnARebuiltScreen) {
     state.sweepDivisions = 30;
     state.viewLocation = 5;
-    panelText[0][0] = 0;
+    parameterPanel.text[0][0] = 0;
     runMenu("512<Enter>0");
-    EXPECT_STREQ(panelText[0], "  12");
-    EXPECT_STREQ(panelText[1], "   2");
+    EXPECT_STREQ(parameterPanel.text[0], "  12");
+    EXPECT_STREQ(parameterPanel.text[1], "   2");
     // The frames of the main screen are back around the trace area and the cursor panel.
     ScreenImage image = currentScreen();
-    const Viewport& trace = viewports[TraceArea];
-    const Viewport& cursors = viewports[CursorPanel];
-    EXPECT_EQ(image.pixels[(trace.top - 1) * image.width + trace.left + 10], gridColor);
-    EXPECT_EQ(image.pixels[(cursors.bottom + 1) * image.width + cursors.left + 10], gridColor);
+    const Viewport& trace = regions.viewports[TraceArea];
+    const Viewport& cursors = regions.viewports[CursorPanel];
+    EXPECT_EQ(image.pixels[(trace.top - 1) * image.width + trace.left + 10], screen.gridColor);
+    EXPECT_EQ(image.pixels[(cursors.bottom + 1) * image.width + cursors.left + 10], screen.gridColor);
 }
 
 TEST_F(SetupMenuTest, TheLogNameAfterNumberedLoggingIsTheNextFile) {
     enterTempDirectory();
     for (const char* name : {"VNTKLOG.000", "VNTKLOG.001", "VNTKLOG.002"}) std::ofstream(name) << "x\n";
     ASSERT_EQ(setLogFileName("VNTKLOG"), 0);
-    ASSERT_EQ(logFileKind, LOG_NUMBERED);
+    ASSERT_EQ(logWriter.kind, LOG_NUMBERED);
     runMenu("3<Esc>0");
-    EXPECT_STREQ(editBuffer, "VNTKLOG.003");
+    EXPECT_STREQ(setupMenu.editBuffer, "VNTKLOG.003");
     // Taken unchanged, the name has an extension: the log becomes that one file.
     runMenu("3<Enter>0");
-    EXPECT_EQ(logFileKind, LOG_SINGLE);
+    EXPECT_EQ(logWriter.kind, LOG_SINGLE);
     EXPECT_STREQ(state.logFileName, "VNTKLOG.003");
 }
 
@@ -279,9 +277,9 @@ TEST_F(SetupMenuTest, AnEmptyLogNameIsABadFileAndStopsLogging) {
     enterTempDirectory();
     ASSERT_EQ(setLogFileName("RUN.LOG"), 0);
     runMenu("3<Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Enter>0");
-    EXPECT_STREQ(editBuffer, "bad file");
+    EXPECT_STREQ(setupMenu.editBuffer, "bad file");
     EXPECT_STREQ(state.logFileName, "");
-    EXPECT_EQ(logFileKind, LOG_NONE);
+    EXPECT_EQ(logWriter.kind, LOG_NONE);
     EXPECT_EQ(writeSignalRecord(), LOG_REFUSED);
     EXPECT_FALSE(fs::exists("RUN.LOG"));
 }
@@ -290,40 +288,40 @@ TEST_F(SetupMenuTest, AMissingViewFileIsNotFound) {
     enterTempDirectory();
     std::snprintf(state.viewFileName, sizeof state.viewFileName, "NONE.LOG");
     runMenu("4<Enter>0");
-    EXPECT_STREQ(editBuffer, "file not found");
+    EXPECT_STREQ(setupMenu.editBuffer, "file not found");
 }
 
 TEST_F(SetupMenuTest, AnEmptySaveNameIsABadFileAndStaysEmpty) {
     enterTempDirectory();
-    std::snprintf(configSaveName, sizeof configSaveName, "AB");
+    std::snprintf(configFiles.saveName, sizeof configFiles.saveName, "AB");
     runMenu("S<Bksp><Bksp><Enter>0");
-    EXPECT_STREQ(editBuffer, "bad file");
-    EXPECT_STREQ(configSaveName, "");
+    EXPECT_STREQ(setupMenu.editBuffer, "bad file");
+    EXPECT_STREQ(configFiles.saveName, "");
     EXPECT_TRUE(fs::is_empty(fs::current_path()));
 }
 
 TEST_F(SetupMenuTest, AConfigurationSavedAndLoadedAgain) {
     enterTempDirectory();
-    configSaveName[0] = 0;
-    configLoadName[0] = 0;
+    configFiles.saveName[0] = 0;
+    configFiles.loadName[0] = 0;
     state.timeScale = 5;
     state.voltScale = 2;
     state.triggerLevel = 40;
     runMenu("SBENCH<Enter>0");
     EXPECT_TRUE(fs::exists("BENCH.CFG"));
-    EXPECT_STREQ(configSaveName, "BENCH.CFG");
+    EXPECT_STREQ(configFiles.saveName, "BENCH.CFG");
 
     state.timeScale = 12;
     state.voltScale = 6;
     state.triggerLevel = -20;
     runMenu("LBENCH<Enter>0");
-    EXPECT_STREQ(configLoadName, "BENCH.CFG");
+    EXPECT_STREQ(configFiles.loadName, "BENCH.CFG");
     EXPECT_EQ(state.timeScale, 5);
     EXPECT_EQ(state.voltScale, 2);
     EXPECT_EQ(state.triggerLevel, 40);
 
     runMenu("L<Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Bksp>OTHER<Enter>0");
-    EXPECT_STREQ(editBuffer, "file not found");
+    EXPECT_STREQ(setupMenu.editBuffer, "file not found");
     EXPECT_EQ(state.timeScale, 5);
 }
 

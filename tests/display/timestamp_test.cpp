@@ -6,7 +6,7 @@
 
 #include "display/readouts.h"
 #include "files/files_fixture.h"
-#include "files/timestamp.h"
+#include "display/timestamp.h"
 #include "platform/clock.h"
 #include "support/run_program.h"
 
@@ -25,14 +25,14 @@ protected:
 
     // Marks the four clock fields so that a following update shows which of them it drew.
     static void markClockFields() {
-        for (int field = 7; field <= 10; field++) strcpy(readoutText[field], "--");
+        for (int field = READOUT_HOURS; field <= READOUT_DATE; field++) strcpy(readoutBand.text[field], "--");
     }
     // The fields drawn since the mark: 'h', 'm', 's' and 'd' in that order.
     static std::string drawnFields() {
         std::string drawn;
         const char names[] = "hmsd";
-        for (int field = 7; field <= 10; field++)
-            if (strcmp(readoutText[field], "--") != 0) drawn += names[field - 7];
+        for (int field = READOUT_HOURS; field <= READOUT_DATE; field++)
+            if (strcmp(readoutBand.text[field], "--") != 0) drawn += names[field - READOUT_HOURS];
         return drawn;
     }
 };
@@ -63,7 +63,7 @@ TEST_F(TimeStampTest, EachFieldIsDrawnOnlyWhenTheOneBelowItChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetTimeStamps();
+        resetToPowerOn(clockReadout);
         useVirtualClock(localSecondsOf(2026, 7, 4, 10, 15, 30));
         for (const ClockStep& step : c.steps) {
             if (step.hours >= 0)
@@ -74,8 +74,8 @@ TEST_F(TimeStampTest, EachFieldIsDrawnOnlyWhenTheOneBelowItChanged) {
             updateTimeStamp();
         }
         EXPECT_EQ(drawnFields(), c.drawn);
-        EXPECT_STREQ(timeStampText, c.time);
-        EXPECT_STREQ(dateStampText, c.date);
+        EXPECT_STREQ(state.timeStampText, c.time);
+        EXPECT_STREQ(state.dateStampText, c.date);
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(TimeStampTest, StampsAndClockAreTrueAfterAnyPauseAndAfterTheClockIsSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetTimeStamps();
+        resetToPowerOn(clockReadout);
         useVirtualClock(start);
         updateTimeStamp();
         if (c.setTo >= 0)
@@ -111,62 +111,62 @@ TEST_F(TimeStampTest, StampsAndClockAreTrueAfterAnyPauseAndAfterTheClockIsSet) {
         markClockFields();
         updateTimeStamp();
         EXPECT_EQ(drawnFields(), c.drawn);
-        EXPECT_STREQ(timeStampText, c.time);
-        EXPECT_STREQ(dateStampText, c.date);
+        EXPECT_STREQ(state.timeStampText, c.time);
+        EXPECT_STREQ(state.dateStampText, c.date);
         // Each field drawn on the readout band's clock shows the same, hours and minutes with their colons.
         const std::string time = c.time;
         const std::string expected[] = {time.substr(0, 3), time.substr(3, 3), time.substr(6, 2), c.date};
         for (int field = 7; field <= 10; field++) {
-            if (strcmp(readoutText[field], "--") == 0) continue;
-            EXPECT_EQ(readoutText[field], expected[field - 7]) << field;
+            if (strcmp(readoutBand.text[field], "--") == 0) continue;
+            EXPECT_EQ(readoutBand.text[field], expected[field - 7]) << field;
         }
     }
 
     // The year the date field cannot show holds the clock at the last second it can, however far it goes.
     useVirtualClock(localSecondsOf(9999, 12, 31, 23, 59, 58));
-    resetTimeStamps();
+    resetToPowerOn(clockReadout);
     updateTimeStamp();
     advanceVirtualClock(40 * 86400 * 1000u);
     updateTimeStamp();
-    EXPECT_STREQ(timeStampText, "23:59:59");
-    EXPECT_STREQ(dateStampText, "12/31/9999");
+    EXPECT_STREQ(state.timeStampText, "23:59:59");
+    EXPECT_STREQ(state.dateStampText, "12/31/9999");
 }
 
 TEST_F(TimeStampTest, AfterARecordsTimeWasShownTheNextUpdateDrawsTheWholeClock) {
     updateTimeStamp();
     // A record's time in the four fields, as log view mode shows it.
-    setReadoutValue(7, "01");
-    setReadoutValue(8, "02");
-    setReadoutValue(9, "03");
-    setReadoutValue(10, "12/21/1994");
+    setReadoutValue(READOUT_HOURS, "01");
+    setReadoutValue(READOUT_MINUTES, "02");
+    setReadoutValue(READOUT_SECONDS, "03");
+    setReadoutValue(READOUT_DATE, "12/21/1994");
     forgetShownTime();
     updateTimeStamp();
-    EXPECT_STREQ(readoutText[7], "10:");
-    EXPECT_STREQ(readoutText[8], "15:");
-    EXPECT_STREQ(readoutText[9], "30");
-    EXPECT_STREQ(readoutText[10], "07/04/2026");
+    EXPECT_STREQ(readoutBand.text[READOUT_HOURS], "10:");
+    EXPECT_STREQ(readoutBand.text[READOUT_MINUTES], "15:");
+    EXPECT_STREQ(readoutBand.text[READOUT_SECONDS], "30");
+    EXPECT_STREQ(readoutBand.text[READOUT_DATE], "07/04/2026");
 }
 
 TEST_F(TimeStampTest, FieldsShowTwoDigitsWithTheColonsOfHoursAndMinutes) {
     setVirtualTimeOfDay(9, 7, 5, 0);
     updateTimeStamp();
-    EXPECT_STREQ(readoutText[7], "09:");
-    EXPECT_STREQ(readoutText[8], "07:");
-    EXPECT_STREQ(readoutText[9], "05");
-    EXPECT_STREQ(readoutText[10], "07/04/2026");
-    EXPECT_EQ(lastHour, 9);
-    EXPECT_EQ(lastMinute, 7);
-    EXPECT_EQ(lastSecond, 5);
+    EXPECT_STREQ(readoutBand.text[READOUT_HOURS], "09:");
+    EXPECT_STREQ(readoutBand.text[READOUT_MINUTES], "07:");
+    EXPECT_STREQ(readoutBand.text[READOUT_SECONDS], "05");
+    EXPECT_STREQ(readoutBand.text[READOUT_DATE], "07/04/2026");
+    EXPECT_EQ(clockReadout.lastHour, 9);
+    EXPECT_EQ(clockReadout.lastMinute, 7);
+    EXPECT_EQ(clockReadout.lastSecond, 5);
 }
 
 TEST_F(TimeStampTest, ModelZeroHasNoClockAndKeepsTheInitialStamps) {
-    state.modelVariant = 0;
+    state.modelVariant = MODEL_I;
     markClockFields();
     updateTimeStamp();
     EXPECT_EQ(drawnFields(), "");
-    EXPECT_STREQ(timeStampText, "00:00:00");
-    EXPECT_STREQ(dateStampText, "00/00/0000");
-    EXPECT_EQ(lastSecond, 255);
+    EXPECT_STREQ(state.timeStampText, "00:00:00");
+    EXPECT_STREQ(state.dateStampText, "00/00/0000");
+    EXPECT_EQ(clockReadout.lastSecond, 255);
 }
 
 // The program run from the last seconds of the year 9999 into the next: no record says 01/01/1000.

@@ -3,14 +3,13 @@
 //
 // Sections: the page's fields; drawing the page; the line editor; the items; the command shell; rebuilding the
 // main screen.
-#include "files/setupmenu.h"
+#include "ui/setupmenu.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/state.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
@@ -26,9 +25,10 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/textscreen.h"
+#include "state/state.h"
+#include "ui/configload.h"
 
-char editBuffer[EDIT_BUFFER_SIZE];
-int16_t promptRow = 0;
+SetupMenu setupMenu;
 
 // ---------------------------------------------------------------------------------------------
 // The page's fields
@@ -73,7 +73,7 @@ static TextField setupLabels[LABEL_COUNT] = {
     field(0, 17, "S. Save Configuration"),
 };
 
-// The texts belong to their owners; initSetupMenu points the fields at them. The last two lie on promptRow.
+// The texts belong to their owners; initSetupMenu points the fields at them. The last two lie on setupMenu.promptRow.
 static TextField setupValues[VALUE_COUNT] = {
     field(12, 6, nullptr), field(0, 8, nullptr),  field(13, 9, nullptr),  field(13, 10, nullptr),
     field(19, 11, nullptr), field(19, 12, nullptr), field(16, 13, nullptr), field(16, 14, nullptr),
@@ -87,26 +87,27 @@ static TextField cursorEraser = field(0, 0, "_");
 static char blankLine[BLANK_LENGTH + 1];
 
 void initSetupMenu() {
-    const TextGrid& readoutGrid = textGrids[ReadoutArea];
+    const TextGrid& readoutGrid = regions.textGrids[ReadoutArea];
     setupLabels[0].col = static_cast<int16_t>((readoutGrid.lastCol[0] - 10) / 2 + 1);
-    promptRow = static_cast<int16_t>(readoutGrid.lastRow[2] - 1);
+    setupMenu.promptRow = static_cast<int16_t>(readoutGrid.lastRow[2] - 1);
     std::memset(blankLine, ' ', BLANK_LENGTH);
     blankLine[BLANK_LENGTH] = 0;
     const char* texts[VALUE_COUNT] = {
-        state.title, state.footer, state.logFileName, state.viewFileName, panelText[0],
-        panelText[1], delayText, panelText[4], editBuffer, blankLine,
+        state.title, state.footer, state.logFileName, state.viewFileName, parameterPanel.text[0],
+        parameterPanel.text[1], parameterPanel.delayText, parameterPanel.text[4], setupMenu.editBuffer, blankLine,
     };
     for (int i = 0; i < VALUE_COUNT; i++) setupValues[i].text = texts[i];
-    setupValues[EDIT_LINE].row = promptRow;
-    setupValues[BLANK_LINE].row = promptRow;
-    cursorMark.row = promptRow;
-    cursorEraser.row = promptRow;
+    setupValues[EDIT_LINE].row = setupMenu.promptRow;
+    setupValues[BLANK_LINE].row = setupMenu.promptRow;
+    cursorMark.row = setupMenu.promptRow;
+    cursorEraser.row = setupMenu.promptRow;
     selectViewport(FullScreen);
     setupTextGrid(FullScreen);
-    for (TextField& label : setupLabels) label.color = textColor, label.bgColor = textBackground;
-    for (TextField& value : setupValues) value.color = textColor, value.bgColor = textBackground;
-    cursorMark.color = textColor, cursorMark.bgColor = textBackground;
-    cursorEraser.color = textBackground, cursorEraser.bgColor = textBackground;
+    const ReadoutColors& colors = readoutColors;
+    for (TextField& label : setupLabels) label.color = colors.textColor, label.bgColor = colors.textBackground;
+    for (TextField& value : setupValues) value.color = colors.textColor, value.bgColor = colors.textBackground;
+    cursorMark.color = colors.textColor, cursorMark.bgColor = colors.textBackground;
+    cursorEraser.color = colors.textBackground, cursorEraser.bgColor = colors.textBackground;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -123,7 +124,7 @@ void drawSetupMenu() {
 // A message on the prompt row after the page was drawn again; it stays until the row is drawn over.
 static void showPromptMessage(const char* message) {
     drawSetupMenu();
-    std::snprintf(editBuffer, sizeof editBuffer, "%s", message);
+    std::snprintf(setupMenu.editBuffer, sizeof setupMenu.editBuffer, "%s", message);
     drawTextField(FullScreen, setupValues[EDIT_LINE]);
 }
 
@@ -154,7 +155,7 @@ int16_t editLine(char* text, int16_t maxIndex) {
             readKey();     // the scan code of an extended key
         } else if (key == KEY_ENTER) {
             result = 1;
-        } else if (key == KEY_ESC) {
+        } else if (key == KEY_ESC || key == KEY_NONE) {
             result = 0;
         } else if (key == KEY_BACKSPACE && length > 0) {
             drawTextField(FullScreen, cursorEraser);
@@ -222,7 +223,7 @@ static void acceptDivisions(const char* text) {
     state.sweepDivisions = n;
     state.sweepSamples = static_cast<int16_t>(n * 50);
     if (state.viewLocation > n - 10) state.viewLocation = static_cast<int16_t>(n - 10);
-    copyText(panelText[0], sizeof panelText[0], text);
+    copyText(parameterPanel.text[0], sizeof parameterPanel.text[0], text);
 }
 
 static void acceptLocation(const char* text) {
@@ -230,7 +231,7 @@ static void acceptLocation(const char* text) {
     int16_t n = readInteger(text);
     if (n < 0 || n > state.sweepDivisions - 10) return;
     state.viewLocation = n;
-    copyText(panelText[1], sizeof panelText[1], text);
+    copyText(parameterPanel.text[1], sizeof parameterPanel.text[1], text);
 }
 
 // Seconds are turned into samples with the single-precision interval and truncated, as the sample clock
@@ -242,7 +243,7 @@ static void acceptDelay(const char* text) {
     // Tested before the conversion, so that no text can give an integer out of range.
     if (!(samples >= 1.0f && samples < 65535.0f)) return;
     state.triggerDelay = static_cast<uint16_t>(static_cast<int32_t>(samples));
-    copyText(delayText, sizeof delayText, text);
+    copyText(parameterPanel.delayText, sizeof parameterPanel.delayText, text);
 }
 
 static void acceptOffset(const char* text) {
@@ -250,7 +251,7 @@ static void acceptOffset(const char* text) {
     float volts = std::strtof(text, nullptr);
     if (!(volts >= -1000.0f && volts <= 1000.0f)) return;
     state.offsetVoltage = volts;
-    copyText(panelText[4], sizeof panelText[4], text);
+    copyText(parameterPanel.text[4], sizeof parameterPanel.text[4], text);
 }
 
 static void acceptLogName(const char* text) {
@@ -282,7 +283,7 @@ static void acceptLoadName(const char* text) {
 
 static void acceptSaveName(const char* text) {
     // Copied before the check, so a refused name stays what the user typed.
-    copyText(configSaveName, sizeof configSaveName, text);
+    copyText(configFiles.saveName, sizeof configFiles.saveName, text);
     if (saveConfiguration(text) != 0) {
         showPromptMessage("bad file");
         return;
@@ -292,8 +293,8 @@ static void acceptSaveName(const char* text) {
 
 // Edits a copy of text; the item takes it only on Enter.
 static bool editCopy(const char* text, int16_t maxIndex) {
-    copyText(editBuffer, sizeof editBuffer, text);
-    return editLine(editBuffer, maxIndex) == 1;
+    copyText(setupMenu.editBuffer, sizeof setupMenu.editBuffer, text);
+    return editLine(setupMenu.editBuffer, maxIndex) == 1;
 }
 
 static void runCommandShell();
@@ -303,38 +304,38 @@ static void runItem(int key) {
     switch (key) {
     case '1':
         if (!editCopy(state.title, TITLE_MAX_INDEX)) return;
-        copyText(state.title, sizeof state.title, editBuffer);
+        copyText(state.title, sizeof state.title, setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '2':
         if (!editCopy(state.footer, FOOTER_MAX_INDEX)) return;
-        copyText(state.footer, sizeof state.footer, editBuffer);
+        copyText(state.footer, sizeof state.footer, setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '3':
-        if (editCopy(state.logFileName, FILE_NAME_MAX_INDEX)) acceptLogName(editBuffer);
+        if (editCopy(state.logFileName, FILE_NAME_MAX_INDEX)) acceptLogName(setupMenu.editBuffer);
         return;
     case '4':
-        if (editCopy(state.viewFileName, FILE_NAME_MAX_INDEX)) acceptViewName(editBuffer);
+        if (editCopy(state.viewFileName, FILE_NAME_MAX_INDEX)) acceptViewName(setupMenu.editBuffer);
         return;
     case '5':
-        if (!editCopy(panelText[0], NUMBER_MAX_INDEX)) return;
-        acceptDivisions(editBuffer);
+        if (!editCopy(parameterPanel.text[0], NUMBER_MAX_INDEX)) return;
+        acceptDivisions(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '6':
-        if (!editCopy(panelText[1], NUMBER_MAX_INDEX)) return;
-        acceptLocation(editBuffer);
+        if (!editCopy(parameterPanel.text[1], NUMBER_MAX_INDEX)) return;
+        acceptLocation(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '7':
-        if (!editCopy(delayText, NUMBER_MAX_INDEX)) return;
-        acceptDelay(editBuffer);
+        if (!editCopy(parameterPanel.delayText, NUMBER_MAX_INDEX)) return;
+        acceptDelay(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '8':
-        if (!editCopy(panelText[4], NUMBER_MAX_INDEX)) return;
-        acceptOffset(editBuffer);
+        if (!editCopy(parameterPanel.text[4], NUMBER_MAX_INDEX)) return;
+        acceptOffset(setupMenu.editBuffer);
         drawSetupMenu();
         return;
     case '9':
@@ -344,10 +345,10 @@ static void runItem(int key) {
         drawSetupMenu();
         return;
     case 'L':
-        if (editCopy(configLoadName, FILE_NAME_MAX_INDEX)) acceptLoadName(editBuffer);
+        if (editCopy(configFiles.loadName, FILE_NAME_MAX_INDEX)) acceptLoadName(setupMenu.editBuffer);
         return;
     case 'S':
-        if (editCopy(configSaveName, FILE_NAME_MAX_INDEX)) acceptSaveName(editBuffer);
+        if (editCopy(configFiles.saveName, FILE_NAME_MAX_INDEX)) acceptSaveName(setupMenu.editBuffer);
         return;
     default:
         return;
@@ -355,8 +356,8 @@ static void runItem(int key) {
 }
 
 void runSetupMenu() {
-    editBuffer[0] = 0;
-    setupValues[EDIT_LINE].text = editBuffer;
+    setupMenu.editBuffer[0] = 0;
+    setupValues[EDIT_LINE].text = setupMenu.editBuffer;
     drawSetupMenu();
     for (;;) {
         int key = readKey();
@@ -365,7 +366,7 @@ void runSetupMenu() {
             continue;
         }
         key = std::toupper(key);
-        if (key == '0') break;
+        if (key == '0' || key == KEY_NONE) break;
         runItem(key);
     }
     updatePanelValues();
@@ -379,8 +380,8 @@ void runSetupMenu() {
 
 constexpr int SHELL_LINE_SIZE = 256;
 
-// Reads one line typed on the text console, echoing it; Enter ends it. Extended keys and control codes are
-// passed over.
+// Reads one line typed on the text console, echoing it; Enter, or the end of the run, ends it. Extended keys and
+// control codes are passed over.
 static void readShellLine(char* line, int size) {
     int length = 0;
     line[0] = 0;
@@ -390,6 +391,8 @@ static void readShellLine(char* line, int size) {
             readKey();
         } else if (key == KEY_ENTER) {
             consolePrint("\n");
+            return;
+        } else if (key == KEY_NONE) {
             return;
         } else if (key == KEY_BACKSPACE && length > 0) {
             line[--length] = 0;
@@ -423,7 +426,8 @@ static void runCommandShell() {
     for (;;) {
         consolePrint("> ");
         readShellLine(line, SHELL_LINE_SIZE);
-        if (isExitLine(line)) break;
+        // A line cut short by the end of the run is not run.
+        if (runEnding() || isExitLine(line)) break;
         if (line[0] != 0) runShellLine(line);
     }
     int result = openGraphics();
@@ -444,17 +448,17 @@ void clearForShell() {
 // ---------------------------------------------------------------------------------------------
 
 void rebuildMainScreen() {
-    setBackgroundColor(backgroundColor);
+    setBackgroundColor(screen.backgroundColor);
     clearDevice();
     selectViewport(FullScreen);
-    setColor(gridColor);
+    setColor(screen.gridColor);
     frameViewport(TraceArea);
     frameViewport(ReadoutArea);
     frameViewport(ParameterPanel);
     frameViewport(CursorPanel);
-    setColor(traceColor);
+    setColor(screen.traceColor);
     drawGraticule();
-    for (TextField& label : measurementLabels) drawTextField(MeasurementArea, label);
+    for (TextField& label : measurementFields.labels) drawTextField(MeasurementArea, label);
     setupParameterPanel();
     setupCursorPanel();
 }

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "acquisition/roll.h"
 #include "acquisition/simulator.h"
-#include "core/state.h"
+#include "core/roll.h"
 #include "display/panel.h"
 #include "display/screen.h"
 #include "display/trace.h"
@@ -17,6 +16,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "state/state.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ protected:
     std::vector<uint8_t> buffer = std::vector<uint8_t>(17000 + 20, 0);
 
     void SetUp() override {
-        platformOptions.headless = true;
-        platformOptions.adapter = "vga";
-        resetScreenColors();
-        state.modelVariant = 1;
-        startGraphics(0);
+        openDisplay("vga", MODEL_IP);
         setupParameterPanel();
         buildSampleToY(0);
         useVirtualClock(0);
@@ -69,7 +66,7 @@ protected:
     void expectTraceShowsWindow(int16_t positions, const std::string& name) {
         const uint8_t* window = buffer.data() + state.windowStart;
         for (int16_t p = 0; p < positions; p++)
-            ASSERT_EQ(plottedY[0][p], sampleToY[0][window[p]]) << name << ": position " << p;
+            ASSERT_EQ(tracePlot.plottedY[0][p], tracePlot.sampleToY[0][window[p]]) << name << ": position " << p;
         std::vector<uint8_t> shown = framebuffer();
         eraseTrace(positions, 0);
         plotTrace(window, positions, 0, 0);
@@ -87,17 +84,17 @@ struct RollCase {
 
 TEST_F(RollCapture, BufferHoldsTheLatestSamplesInTimeOrder) {
     const RollCase cases[] = {
-        {"10 divisions, filled once and rolled", 0, 10, 800, 0},
-        {"30 divisions, rolled once all are stored", 0, 30, 2000, 1000},
-        {"30 divisions, stopped while scrolling", 0, 30, 1000, -1},
-        {"30 divisions, stopped before the screen is full", 0, 30, 300, 0},
-        {"Sweep X2, 21 divisions: the read that completes the buffer overfills it", 6, 21, 800, 46},
-        {"Sweep X5, 11 divisions: shorter than the screen, overfilled", 5, 11, 400, 0},
+        {"10 divisions, filled once and rolled", SWEEP_X1, 10, 800, 0},
+        {"30 divisions, rolled once all are stored", SWEEP_X1, 30, 2000, 1000},
+        {"30 divisions, stopped while scrolling", SWEEP_X1, 30, 1000, -1},
+        {"30 divisions, stopped before the screen is full", SWEEP_X1, 30, 300, 0},
+        {"Sweep X2, 21 divisions: the read that completes the buffer overfills it", SWEEP_X2, 21, 800, 46},
+        {"Sweep X5, 11 divisions: shorter than the screen, overfilled", SWEEP_X5, 11, 400, 0},
     };
     for (const RollCase& c : cases) {
         if (&c != cases) {
             TearDown();
-            resetInstrumentState();
+            resetToPowerOn(state);
             SetUp();
         }
         selectSweep(c.dspMode, c.divisions);
@@ -125,7 +122,7 @@ TEST_F(RollCapture, BufferHoldsTheLatestSamplesInTimeOrder) {
         int16_t positions = (int16_t)std::min<int32_t>(width, stored - state.windowStart);
         // The expanded sweep modes space their points wider than one position, and the trace then shifts by
         // whole points of that spacing: the picture is checked in the normal sweep only.
-        if (c.dspMode == 0) expectTraceShowsWindow(positions, c.name);
+        if (c.dspMode == SWEEP_X1) expectTraceShowsWindow(positions, c.name);
 
         EXPECT_EQ(readKey(), '!') << c.name << ": the key that ended the capture was thrown away";
     }
@@ -139,8 +136,8 @@ TEST_F(RollCapture, ExtendedKeyEndsTheCaptureWithItsScanCode) {
 }
 
 TEST_F(RollCapture, TriggerWaitEndedByTheKeyAlsoEndsTheCapture) {
-    state.demoWaveform = 0;
-    deviceSetTrigger(1, 0);
+    state.demoWaveform = DEMO_DC;
+    deviceSetTrigger(TRIGGER_RISING, 0);
     ASSERT_EQ(playKeys("<wait 300>x!"), 0);
     rollCapture();
     EXPECT_EQ(readKey(), '!');
@@ -154,7 +151,7 @@ TEST_F(RollCapture, NoBurstOfSamplesAfterALongTriggerWait) {
     // at every pass. The time it took must not come out as one read of thousands of samples, which would end
     // the capture as fallen behind before the key.
     state.demoFreqIndex = 0;
-    deviceSetTrigger(1, 0);
+    deviceSetTrigger(TRIGGER_RISING, 0);
     ASSERT_EQ(playKeys("<wait 5000>x!"), 0);
     rollCapture();
     EXPECT_EQ(readKey(), '!') << "the capture ran until the key";

@@ -1,14 +1,15 @@
 // Roll capture: samples read in real time into a small area, stored into the sweep buffer and drawn at the
 // right-hand end of a trace that scrolls left, until a key ends the capture.
-#include "acquisition/roll.h"
+#include "core/roll.h"
 
 #include <cstring>
 
 #include "acquisition/device.h"
-#include "core/state.h"
 #include "display/panel.h"
 #include "display/trace.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
+#include "state/state.h"
 
 constexpr uint16_t SCREEN_SAMPLES = 500;   // trace positions across the screen
 
@@ -36,7 +37,7 @@ static uint16_t fillFromRead(uint16_t n, uint16_t* filled) {
         shiftTrace(SCREEN_SAMPLES, (int16_t)take, 0);
         state.windowStart = (int16_t)(state.windowStart + take);
     }
-    plotTrace(buffer + state.windowStart, (int16_t)take, (int16_t)(state.samplesSoFar - state.windowStart), 0);
+    plotTrace(sampleWindow(), (int16_t)take, (int16_t)(state.samplesSoFar - state.windowStart), 0);
     state.samplesSoFar = (uint16_t)(state.samplesSoFar + take);
     return rest;
 }
@@ -54,7 +55,7 @@ static void rollInRead(uint16_t n, uint16_t rest) {
     std::memmove(buffer, buffer + rest, state.samplesSoFar);
     std::memcpy(buffer + state.samplesSoFar, rollArea + (n - rest), rest);
     shiftTrace((int16_t)width, (int16_t)rest, 0);
-    plotTrace(buffer + state.windowStart, (int16_t)rest, (int16_t)(width - rest), 0);
+    plotTrace(sampleWindow(), (int16_t)rest, (int16_t)(width - rest), 0);
 }
 
 void rollCapture() {
@@ -83,5 +84,6 @@ void rollCapture() {
             if (readKey() == 0) readKey();   // an extended key brings its scan code too; both are dropped
             run = 0;
         }
+        if (runEnding()) run = 0;
     }
 }

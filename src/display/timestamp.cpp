@@ -1,25 +1,15 @@
-// The time and date stamps: the readout band's clock, brought up to date once after every sweep from the
-// real-time clock and the date, and the texts that every record carries.
-#include "files/timestamp.h"
+// The readout band's clock: the time and date stamps that every record carries, brought up to date once
+// after every sweep from the real-time clock and the date.
+#include "display/timestamp.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
 #include "display/readouts.h"
 #include "platform/clock.h"
+#include "state/state.h"
 
-char timeStampText[TIME_STAMP_SIZE] = "00:00:00";
-char dateStampText[DATE_STAMP_SIZE] = "00/00/0000";
-uint8_t lastSecond = 255;
-uint8_t lastMinute = 255;
-uint8_t lastHour = 255;
-
-// Clock fields of the readout band.
-constexpr int16_t HOURS_FIELD = 7;
-constexpr int16_t MINUTES_FIELD = 8;
-constexpr int16_t SECONDS_FIELD = 9;
-constexpr int16_t DATE_FIELD = 10;
+ClockReadout clockReadout;
 
 // A packed BCD byte as its value, or -1 when a digit is not decimal or the value exceeds limit.
 static int bcdValue(uint8_t b, int limit) {
@@ -28,27 +18,24 @@ static int bcdValue(uint8_t b, int limit) {
     return tens * 10 + ones;
 }
 
-// Puts the two digits of value at position at of timeStampText and into text, followed by suffix.
+// Puts the two digits of value at position at of state.timeStampText and into text, followed by suffix.
 static void placeDigits(char* text, int value, size_t at, const char* suffix) {
     text[0] = static_cast<char>('0' + value / 10);
     text[1] = static_cast<char>('0' + value % 10);
     snprintf(text + 2, 2, "%s", suffix);
-    timeStampText[at] = text[0];
-    timeStampText[at + 1] = text[1];
+    state.timeStampText[at] = text[0];
+    state.timeStampText[at + 1] = text[1];
 }
 
 // The latest year the date field shows with its four digits; the clock is held at the last second of it.
 constexpr uint16_t LAST_YEAR = 9999;
-
-// False until the date field shows dateStampText, and again once a record's date has been shown there.
-static bool dateShown = false;
 
 static bool sameDate(const CalendarDate& a, const CalendarDate& b) {
     return a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
 void updateTimeStamp() {
-    if (state.modelVariant == 0) return;
+    if (state.modelVariant == MODEL_I) return;
     // The date is read on both sides of the time: when midnight passed between, the time is read again, so
     // that time and date always belong to the same day.
     CalendarDate date, dateAfter;
@@ -75,37 +62,31 @@ void updateTimeStamp() {
     // Every field is compared with the value it shows, whatever the others did: after a pause of any length,
     // or a clock set forward or back, the stamps are true. Only the fields that changed are drawn.
     char text[4];
-    if (seconds != lastSecond) {
-        lastSecond = static_cast<uint8_t>(seconds);
+    if (seconds != clockReadout.lastSecond) {
+        clockReadout.lastSecond = static_cast<uint8_t>(seconds);
         placeDigits(text, seconds, 6, "");
-        setReadoutValue(SECONDS_FIELD, text);
+        setReadoutValue(READOUT_SECONDS, text);
     }
-    if (minutes != lastMinute) {
-        lastMinute = static_cast<uint8_t>(minutes);
+    if (minutes != clockReadout.lastMinute) {
+        clockReadout.lastMinute = static_cast<uint8_t>(minutes);
         placeDigits(text, minutes, 3, ":");
-        setReadoutValue(MINUTES_FIELD, text);
+        setReadoutValue(READOUT_MINUTES, text);
     }
-    if (hours != lastHour) {
-        lastHour = static_cast<uint8_t>(hours);
+    if (hours != clockReadout.lastHour) {
+        clockReadout.lastHour = static_cast<uint8_t>(hours);
         placeDigits(text, hours, 0, ":");
-        setReadoutValue(HOURS_FIELD, text);
+        setReadoutValue(READOUT_HOURS, text);
     }
 
     char formatted[32];
     snprintf(formatted, sizeof formatted, "%2.2d/%2.2d/%2.2d", date.month, date.day, date.year);
-    if (dateShown && strcmp(formatted, dateStampText) == 0) return;
-    snprintf(dateStampText, sizeof dateStampText, "%.10s", formatted);
-    setReadoutValue(DATE_FIELD, dateStampText);
-    dateShown = true;
+    if (clockReadout.dateShown && strcmp(formatted, state.dateStampText) == 0) return;
+    snprintf(state.dateStampText, sizeof state.dateStampText, "%.10s", formatted);
+    setReadoutValue(READOUT_DATE, state.dateStampText);
+    clockReadout.dateShown = true;
 }
 
 void forgetShownTime() {
-    lastSecond = lastMinute = lastHour = 255;
-    dateShown = false;
-}
-
-void resetTimeStamps() {
-    strcpy(timeStampText, "00:00:00");
-    strcpy(dateStampText, "00/00/0000");
-    forgetShownTime();
+    clockReadout.lastSecond = clockReadout.lastMinute = clockReadout.lastHour = 255;
+    clockReadout.dateShown = false;
 }

@@ -1,0 +1,20 @@
+# The instrument's layers, from the ground up. Each folder under src/ is one static library that links only the
+# layers beneath it, so a call from a lower layer into a higher one fails to link; the include check of the test
+# suite (scripts/check-layers) holds every source file to the same order.
+set(VANTIKO_LAYERS platform state analysis acquisition files display ui core)
+
+# Adds one library per layer from the sources under TOP/src, each linking the one beneath it.
+function(vantiko_add_layers top)
+  set(below "")
+  foreach(layer ${VANTIKO_LAYERS})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${top}/src/${layer}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/src/core/main\\.cpp$")
+    add_library(vantiko_${layer} STATIC ${sources})
+    target_include_directories(vantiko_${layer} PUBLIC ${top}/src ${CMAKE_BINARY_DIR}/generated)
+    if(below)
+      target_link_libraries(vantiko_${layer} PUBLIC ${below})
+    endif()
+    set(below vantiko_${layer})
+  endforeach()
+  target_link_libraries(vantiko_platform PUBLIC PkgConfig::SDL2 PkgConfig::X11 PkgConfig::SNDFILE PNG::PNG m)
+endfunction()
