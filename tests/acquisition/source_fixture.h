@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -57,16 +59,21 @@ public:
     void resume() { paused_ = false; }
 
 private:
+    // Writes without blocking once the reader is there, so that the end of the test is seen within a moment
+    // even when no one reads any more.
     void feed() {
         int fd = open(path_.c_str(), O_WRONLY);
         if (fd < 0) return;
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         size_t at = 0;
         while (!stop_) {
-            if (paused_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pollfd room = {fd, POLLOUT, 0};
+            if (paused_ || poll(&room, 1, 5) == 0) {
+                if (paused_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
             ssize_t n = write(fd, second_.data() + at, std::min<size_t>(16384, second_.size() - at));
+            if (n < 0 && errno == EAGAIN) continue;
             if (n <= 0) break;
             at = (at + static_cast<size_t>(n)) % second_.size();
         }
