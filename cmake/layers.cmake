@@ -3,12 +3,23 @@
 # suite (scripts/check-layers) holds every source file to the same order.
 set(VANTIKO_LAYERS platform state analysis acquisition files display ui core)
 
+# The platform layer has two backends: the desktop's (SDL window, X window system, system shell, process clocks,
+# SDL's audio capture, libsndfile's sound files) and the web page's (src/platform/web, built with Emscripten's
+# toolchain by scripts/web). Every other layer is the same code in both.
+if(EMSCRIPTEN)
+  set(VANTIKO_OTHER_BACKEND
+      "/src/platform/(presenter|windowframe|windowkeys|windowsystem|shell|cputime|audiocapture|soundfile)\\.cpp$")
+else()
+  set(VANTIKO_OTHER_BACKEND "/src/platform/web/")
+endif()
+
 # Adds one library per layer from the sources under TOP/src, each linking the one beneath it.
 function(vantiko_add_layers top)
   set(below "")
   foreach(layer ${VANTIKO_LAYERS})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${top}/src/${layer}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/src/core/main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "${VANTIKO_OTHER_BACKEND}")
     add_library(vantiko_${layer} STATIC ${sources})
     target_include_directories(vantiko_${layer} PUBLIC ${top}/src ${CMAKE_BINARY_DIR}/generated)
     if(below)
@@ -16,5 +27,9 @@ function(vantiko_add_layers top)
     endif()
     set(below vantiko_${layer})
   endforeach()
-  target_link_libraries(vantiko_platform PUBLIC PkgConfig::SDL2 PkgConfig::X11 PkgConfig::SNDFILE PNG::PNG m)
+  if(EMSCRIPTEN)
+    target_link_libraries(vantiko_platform PUBLIC m)
+  else()
+    target_link_libraries(vantiko_platform PUBLIC PkgConfig::SDL2 PkgConfig::X11 PkgConfig::SNDFILE m)
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing vantiko need, where they are missing.
+# With --web also those of the web page edition and its browser tests (Emscripten and headless Chromium).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libclang-rt-14-dev
   xvfb xdotool imagemagick x11-apps desktop-file-utils
 )
+web_packages=(emscripten chromium-headless-shell)
+
+case ${1:-} in
+  --web) packages+=("${web_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: scripts/install-deps.sh [--web]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -73,8 +73,7 @@ void delayMs(unsigned ms) {
         servicePresenter();
         if (runEnding()) return;   // the window was closed: nothing is left to wait for
         int64_t step = end - now < 10 ? end - now : 10;
-        timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(step) * 1000000};
-        nanosleep(&pause, nullptr);
+        waitForPresenter(static_cast<uint32_t>(step) * 1000);
     }
 }
 

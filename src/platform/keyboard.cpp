@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -89,9 +88,9 @@ int endOfInput() {
     exitProgram(1);
 }
 
+// The processor is given up through the presenter, which keeps the window (or the page) live meanwhile.
 void rest(long nanoseconds) {
-    timespec pause{.tv_sec = 0, .tv_nsec = nanoseconds};
-    nanosleep(&pause, nullptr);
+    waitForPresenter(static_cast<uint32_t>(nanoseconds / 1000));
 }
 
 // An idle main loop polls without pause; under the real clock it gives up the processor once it has polled

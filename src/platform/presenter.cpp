@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/graphics.h"
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/process.h"
+#include "platform/screenshotfile.h"
 #include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
@@ -26,7 +25,6 @@ namespace {
 // --- Window state --------------------------------------------------------------------------------------------
 
 constexpr int DEFAULT_REFRESH_HZ = 60;
-constexpr int MAX_SCREENSHOTS = 1000;
 // Events are fetched at most this often: the keyboard service polls far faster than anyone types.
 constexpr int PUMPS_PER_SECOND = 1000;
 
@@ -91,36 +89,6 @@ void presentScreen() {
 
 // --- Keys and screenshots ------------------------------------------------------------------------------------
 
-// Claims the next free numbered file name in the current directory; creating it exclusively means two
-// screenshots can never be written into the same file.
-bool claimScreenshotName(char* name, size_t size) {
-    for (int n = 0; n < MAX_SCREENSHOTS; n++) {
-        std::snprintf(name, size, "vantiko%03d.png", n);
-        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd >= 0) {
-            close(fd);
-            return true;
-        }
-    }
-    return false;
-}
-
-void takeScreenshot() {
-    char name[32];
-    if (!claimScreenshotName(name, sizeof name)) {
-        std::fprintf(stderr, "vantiko: no free screenshot name (vantiko000.png to vantiko999.png are taken)\n");
-        return;
-    }
-    if (saveScreenshot(name) != 0) {
-        unlink(name);
-        std::fprintf(stderr, "vantiko: could not write the screenshot %s\n", name);
-        return;
-    }
-    std::fflush(stdout);
-    std::printf("Screenshot saved to %s\n", name);
-    std::fflush(stdout);
-}
-
 // Full screen is the window manager's to give. Where no window manager follows the request, SDL would take the
 // window to be the display's size while it stays as it was, and draw a picture of that size into it, enlarged
 // and cropped, both in full screen and after it: there the presenter itself moves the window over the whole
@@ -165,7 +133,10 @@ void handleKeyDown(const SDL_KeyboardEvent& event) {
         if (event.repeat == 0) toggleFullscreen();
         break;
     case WINDOW_KEY_SCREENSHOT:
-        if (event.repeat == 0) takeScreenshot();
+        if (event.repeat == 0) {
+            char name[32];
+            takeNumberedScreenshot(name, sizeof name);
+        }
         break;
     case WINDOW_KEY_NONE: break;
     }
@@ -326,6 +297,9 @@ void waitForPresenter(uint32_t microseconds) {
     timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(microseconds) * 1000};
     nanosleep(&pause, nullptr);
 }
+
+// The window closes with the program, so its last picture needs no keeping.
+void holdFinalPicture() {}
 
 void setPresenterTitle(const char* title) {
     std::snprintf(windowTitle, sizeof windowTitle, "%s", title);

@@ -19,6 +19,11 @@ void servicePresenter();
 // first; without a window it simply sleeps.
 void waitForPresenter(uint32_t microseconds);
 
+// The run is ending (its end was asked for, or the shutdown begins): the screen as it is now is the last picture
+// shown, whatever the way out does to the screen afterwards (a page goes on showing it once the program has
+// ended). Only the first call counts.
+void holdFinalPicture();
+
 // Puts the window's title: the instrument model once it is chosen.
 void setPresenterTitle(const char* title);
 

@@ -23,6 +23,7 @@ void (*exitHook)(int status);
 
 // Runs what is left to run; a nested call (from a handler) carries on with the handlers not yet run.
 void shutDown() {
+    holdFinalPicture();
     while (handlerCount > 0) {
         void (*fn)() = handlers[--handlerCount];
         fn();
@@ -41,7 +42,10 @@ void shutDownAtLibraryExit() {
 }  // namespace
 
 void requestRunEnd(int reason) {
-    if (endReason == RUN_GOING) endReason = reason;
+    if (endReason != RUN_GOING) return;
+    endReason = reason;
+    // The run ends as it stands: what the loop and the shutdown do to the screen on their way out is not shown.
+    holdFinalPicture();
 }
 
 int runEndReason() {

@@ -9,7 +9,8 @@ constexpr int RUN_GOING = 0;
 constexpr int RUN_WINDOW_CLOSED = 1;   // the window's close button, or the desktop's quit
 constexpr int RUN_KEYS_USED_UP = 2;    // a run without a window whose key script or standard input is used up
 
-// Asks the run to end for reason; a second request keeps the first reason.
+// Asks the run to end for reason, the screen as it is now being its last picture; a second request keeps the
+// first reason.
 void requestRunEnd(int reason);
 
 // RUN_GOING until an end is requested, then its reason.

@@ -114,6 +114,8 @@ int runCommand(const std::string& command) {
 
 }  // namespace
 
+void showShellNotice() {}
+
 int runShellLine(const char* line) {
     if (refusing) return -1;
     std::string command = trimmed(line);

@@ -11,6 +11,10 @@
 // (128 + the signal number when a signal ended it), or -1 when it could not be run.
 int runShellLine(const char* line);
 
+// Shows on the text console what the user should know of this shell before its first prompt; the system's
+// shell needs no word.
+void showShellNotice();
+
 // --- Test hook ------------------------------------------------------------------------------------------------
 
 // While set, runShellLine runs nothing, not even "cd", and returns -1 as for a line that could not be run.

@@ -421,6 +421,7 @@ static bool isExitLine(const char* line) {
 static void runCommandShell() {
     closeGraphics();
     clearTextScreen();
+    showShellNotice();
     consolePrint("Type EXIT to return to the instrument.\n");
     char line[SHELL_LINE_SIZE];
     for (;;) {
