@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "acquisition/source.h"
-
 #include "platform/cputime.h"
 #include "platform/options.h"
 #include "platform/process.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "acquisition/source.h"
-#include "state/state.h"
 #include "display/sourcenotice.h"
 #include "platform/clock.h"
 #include "platform/presenter.h"
+#include "state/state.h"
 
 namespace {
 
