@@ -105,14 +105,15 @@ static void BM_FftFloat256(benchmark::State& bench) {
 }
 BENCHMARK(BM_FftFloat256);
 
-// The same transform by FFTW, planned once for its best speed: the reference for BM_FftFloat256.
-static void BM_FftFloat256_Fftw(benchmark::State& bench) {
+// FFTW's single-precision transform of n points, planned once for its best speed, over a frame of the
+// benchmark signal: the reference for our transforms of the same size.
+static void runFftwFloat(benchmark::State& bench, int n) {
     startBenchInstrument();
     selectBenchSignal();
-    acquireBenchSweep(256);
-    std::vector<COMPLEX> frame = floatFrame(256);
-    fftwf_complex* work = fftwf_alloc_complex(256);
-    fftwf_plan plan = fftwf_plan_dft_1d(256, work, work, FFTW_FORWARD, FFTW_MEASURE);
+    acquireBenchSweep(static_cast<uint16_t>(n));
+    std::vector<COMPLEX> frame = floatFrame(n);
+    fftwf_complex* work = fftwf_alloc_complex(n);
+    fftwf_plan plan = fftwf_plan_dft_1d(n, work, work, FFTW_FORWARD, FFTW_MEASURE);
     for (auto _ : bench) {
         std::memcpy(work, frame.data(), frame.size() * sizeof(COMPLEX));
         fftwf_execute(plan);
@@ -122,6 +123,9 @@ static void BM_FftFloat256_Fftw(benchmark::State& bench) {
     fftwf_free(work);
     stopBenchInstrument();
 }
+
+// The reference for BM_FftFloat256.
+static void BM_FftFloat256_Fftw(benchmark::State& bench) { runFftwFloat(bench, 256); }
 BENCHMARK(BM_FftFloat256_Fftw);
 
 static void BM_FftFixed1024(benchmark::State& bench) {
@@ -139,3 +143,7 @@ static void BM_FftFixed1024(benchmark::State& bench) {
     stopBenchInstrument();
 }
 BENCHMARK(BM_FftFixed1024);
+
+// The reference for BM_FftFixed1024: FFTW has no fixed-point transform, so its float one of the same size.
+static void BM_FftFloat1024_Fftw(benchmark::State& bench) { runFftwFloat(bench, 1024); }
+BENCHMARK(BM_FftFloat1024_Fftw);

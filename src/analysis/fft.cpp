@@ -1,5 +1,6 @@
-// The FFT kernels: twiddle tables built by rotation, the fixed-point and floating-point radix-2 transforms,
-// the Blackman-Harris window and the working buffers shared by the spectrum and the DSP modes.
+// The FFT kernels: twiddle tables built by rotation and laid out stage by stage, the fixed-point and
+// floating-point radix-2 transforms (their butterflies in fftbutterflies.cpp), the Blackman-Harris window and the
+// working buffers shared by the spectrum and the DSP modes.
 //
 // Sections: working buffers and tables / building the tables / the transforms / the window.
 #include "analysis/fft.h"
@@ -8,10 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "analysis/fftbutterflies.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/process.h"
@@ -103,82 +101,38 @@ void buildTwiddleTables() {
     for (int16_t log2n = FFT_FIXED_MAX_LOG2; log2n >= FFT_FIXED_MIN_LOG2; log2n--) fillTwiddleTables(log2n);
 }
 
+// The rotation-built factors copied stage by stage (see fftbutterflies.h), so that every stage reads its own
+// along memory. The fixed-point ones of n points start at entry n - 32 of their direction's table.
+constexpr int32_t FIXED_STAGES_LENGTH = 2 * (int32_t(1) << FFT_FIXED_MAX_LOG2) - (int32_t(1) << FFT_FIXED_MIN_LOG2);
+constexpr int32_t FLOAT_STAGES_LENGTH = (int32_t(1) << FFT_FLOAT_LOG2) - 1;
+
+COMPLEXI forwardStages[FIXED_STAGES_LENGTH];
+COMPLEXI inverseStages[FIXED_STAGES_LENGTH];
+COMPLEX floatStages[FLOAT_STAGES_LENGTH];
+
+int32_t fixedStagesStart(int16_t log2n) { return (int32_t(1) << log2n) - (int32_t(1) << FFT_FIXED_MIN_LOG2); }
+
+template <typename T>
+void copyStages(T* stages, const T* table, int16_t log2n, T one) {
+    int32_t n = int32_t(1) << log2n;
+    for (int32_t h = n / 2, stride = 1; h >= 1; h /= 2, stride *= 2) {
+        T* w = stages + stageTableStart(n, h);
+        w[0] = one;
+        for (int32_t j = 1; j < h; j++) w[j] = table[j * stride - 1];
+    }
+}
+
+void buildStageTables() {
+    for (int16_t log2n = FFT_FIXED_MIN_LOG2; log2n <= FFT_FIXED_MAX_LOG2; log2n++) {
+        copyStages(forwardStages + fixedStagesStart(log2n), forwardW[tableIndex(log2n)], log2n, COMPLEXI{TWIDDLE_ONE, 0});
+        copyStages(inverseStages + fixedStagesStart(log2n), inverseW[tableIndex(log2n)], log2n, COMPLEXI{TWIDDLE_ONE, 0});
+    }
+    copyStages(floatStages, W128, FFT_FLOAT_LOG2, COMPLEX{1.0f, 0.0f});
+}
+
 // ---------------------------------------------------------------------------------------------
 // The transforms
 // ---------------------------------------------------------------------------------------------
-
-// Fixed-point sums wrap at 32 bits as the instrument's integer adds do, without the undefined behaviour of
-// a signed overflow.
-int32_t add32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t sub32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-
-// A Q14 product sum, shifted with the sign kept (toward minus infinity). The products are 64 bits wide, so no
-// input overflows them; a shifted result beyond 32 bits, which only extreme inputs reach, is held at the
-// nearest 32-bit value instead of wrapping to the opposite sign.
-int32_t narrowQ14(int64_t productSum) {
-    int64_t shifted = productSum >> TWIDDLE_SHIFT;
-    if (shifted > INT32_MAX) return INT32_MAX;
-    if (shifted < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(shifted);
-}
-
-// The butterflies j = first .. h - 1 of one block: low[j] and high[j] become their sum and their difference
-// turned by the twiddle table[j * stride - 1].
-template <typename Arith>
-void butterfliesOneByOne(typename Arith::Element* low, typename Arith::Element* high,
-                         const typename Arith::Element* table, int32_t stride, int32_t first, int32_t h) {
-    for (int32_t j = first; j < h; j++) {
-        typename Arith::Element a = low[j];
-        typename Arith::Element b = high[j];
-        low[j] = Arith::add(a, b);
-        high[j] = Arith::mul(Arith::sub(a, b), table[j * stride - 1]);
-    }
-}
-
-struct FixedArithmetic {
-    using Element = COMPLEXI;
-    static COMPLEXI add(COMPLEXI a, COMPLEXI b) { return {add32(a.re, b.re), add32(a.im, b.im)}; }
-    static COMPLEXI sub(COMPLEXI a, COMPLEXI b) { return {sub32(a.re, b.re), sub32(a.im, b.im)}; }
-    static COMPLEXI mul(COMPLEXI d, COMPLEXI w) {
-        int64_t re = int64_t(d.re) * w.re - int64_t(d.im) * w.im;
-        int64_t im = int64_t(d.re) * w.im + int64_t(d.im) * w.re;
-        return {narrowQ14(re), narrowQ14(im)};
-    }
-    static void butterflies(COMPLEXI* low, COMPLEXI* high, const COMPLEXI* table, int32_t stride, int32_t h) {
-        butterfliesOneByOne<FixedArithmetic>(low, high, table, stride, 1, h);
-    }
-};
-
-struct FloatArithmetic {
-    using Element = COMPLEX;
-    static COMPLEX add(COMPLEX a, COMPLEX b) { return {a.re + b.re, a.im + b.im}; }
-    static COMPLEX sub(COMPLEX a, COMPLEX b) { return {a.re - b.re, a.im - b.im}; }
-    static COMPLEX mul(COMPLEX d, COMPLEX w) { return {d.re * w.re - d.im * w.im, d.re * w.im + d.im * w.re}; }
-    // Two butterflies at a time in the processor's four-float registers, each part by the same single
-    // operations as one at a time: re = re x w.re + -(im x w.im), which is the difference to the bit, and
-    // im = re x w.im + im x w.re.
-    static void butterflies(COMPLEX* low, COMPLEX* high, const COMPLEX* table, int32_t stride, int32_t h) {
-        int32_t j = 1;
-#if defined(__SSE2__)
-        const __m128 negateRealParts = _mm_castsi128_ps(_mm_set_epi32(0, INT32_MIN, 0, INT32_MIN));
-        for (; j + 1 < h; j += 2) {
-            __m128 a = _mm_loadu_ps(&low[j].re);
-            __m128 b = _mm_loadu_ps(&high[j].re);
-            __m128 w = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&table[j * stride - 1])));
-            w = _mm_loadh_pi(w, reinterpret_cast<const __m64*>(&table[(j + 1) * stride - 1]));
-            _mm_storeu_ps(&low[j].re, _mm_add_ps(a, b));
-            __m128 d = _mm_sub_ps(a, b);
-            __m128 realParts = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 0, 0));
-            __m128 imaginaryParts = _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 1, 1));
-            __m128 swapped = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 3, 0, 1));
-            __m128 products = _mm_mul_ps(realParts, w);
-            __m128 crossProducts = _mm_xor_ps(_mm_mul_ps(imaginaryParts, swapped), negateRealParts);
-            _mm_storeu_ps(&high[j].re, _mm_add_ps(products, crossProducts));
-        }
-#endif
-        butterfliesOneByOne<FloatArithmetic>(low, high, table, stride, j, h);
-    }
-};
 
 // The pairs of positions that the bit-reversal reordering exchanges, for every size up to 1024 points: the
 // same pairs every time, so they are found once. Those of 2^log2n points run from swapPairStart[log2n] up to
@@ -213,34 +167,21 @@ void findSwapPairs() {
     swapPairStart[FFT_FIXED_MAX_LOG2 + 1] = used;
 }
 
-// Radix-2 decimation in frequency over n = 2^log2n points, then the bit-reversal reordering into natural
-// order. The butterflies of one stage touch disjoint pairs, so they are taken block by block along memory;
-// each still does exactly its own operations, whatever the order.
-template <typename Arith>
-void transformInPlace(typename Arith::Element* x, int16_t log2n, const typename Arith::Element* table) {
-    using Element = typename Arith::Element;
-    int32_t n = int32_t(1) << log2n;
-    int32_t stride = 1;
-    for (int32_t h = n / 2; h >= 1; h /= 2) {
-        for (int32_t block = 0; block < n; block += 2 * h) {
-            Element* low = x + block;
-            Element* high = low + h;
-            Element a = low[0];
-            Element b = high[0];
-            low[0] = Arith::add(a, b);
-            high[0] = Arith::sub(a, b);
-            Arith::butterflies(low, high, table, stride, h);
-        }
-        stride *= 2;
-    }
+// v / 2^log2n, truncated toward zero as the integer division does, by a shift: a negative v is first raised
+// by 2^log2n - 1.
+int32_t truncatedQuotient(int32_t v, int16_t log2n) { return (v + ((v >> 31) & ((int32_t(1) << log2n) - 1))) >> log2n; }
+
+// The bit-reversal reordering of 2^log2n points into natural order, after the butterflies.
+template <typename T>
+void reorder(T* x, int16_t log2n) {
     for (int16_t p = swapPairStart[log2n]; p < swapPairStart[log2n + 1]; p++) {
-        Element t = x[swapPairs[p].i];
+        T t = x[swapPairs[p].i];
         x[swapPairs[p].i] = x[swapPairs[p].j];
         x[swapPairs[p].j] = t;
     }
 }
 
-// What each transform remembers of its previous call: the size and the table chosen for it.
+// What each transform remembers of its previous call: the size and the stage table chosen for it.
 template <typename T>
 struct TableChoice {
     int16_t log2n = 0;
@@ -260,6 +201,7 @@ void initAnalysis() {
     // The tables live to the end of the process; a second start-up in the same process reuses them.
     if (W128 == nullptr) {
         buildTwiddleTables();
+        buildStageTables();
         findSwapPairs();
     }
 }
@@ -273,31 +215,38 @@ void releaseAnalysis() {
     analysisWork.dspBufferB = nullptr;
 }
 
+// Radix-2 decimation in frequency over n = 2^log2n points, then the bit-reversal reordering into natural order.
 void fftForwardFixed(COMPLEXI* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n >= FFT_FIXED_MIN_LOG2 && log2n <= FFT_FIXED_MAX_LOG2 && W128 != nullptr);
-    if (log2n != forwardFixedChoice.log2n) forwardFixedChoice = {log2n, forwardW[tableIndex(log2n)]};
-    transformInPlace<FixedArithmetic>(x, log2n, forwardFixedChoice.table);
+    if (log2n != forwardFixedChoice.log2n) forwardFixedChoice = {log2n, forwardStages + fixedStagesStart(log2n)};
+    fixedButterflyStages(x, log2n, forwardFixedChoice.table);
+    reorder(x, log2n);
 }
 
 void fftInverseFixed(COMPLEXI* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n >= FFT_FIXED_MIN_LOG2 && log2n <= FFT_FIXED_MAX_LOG2 && W128 != nullptr);
-    if (log2n != inverseFixedChoice.log2n) inverseFixedChoice = {log2n, inverseW[tableIndex(log2n)]};
+    if (log2n != inverseFixedChoice.log2n) inverseFixedChoice = {log2n, inverseStages + fixedStagesStart(log2n)};
     int32_t n = int32_t(1) << log2n;
-    transformInPlace<FixedArithmetic>(x, log2n, inverseFixedChoice.table);
-    // The scaling comes only at the end, and truncates toward zero.
-    for (int32_t i = 0; i < n; i++) {
-        x[i].re /= n;
-        x[i].im /= n;
+    fixedButterflyStages(x, log2n, inverseFixedChoice.table);
+    reorder(x, log2n);
+    // The scaling comes only at the end, and truncates toward zero. It goes in blocks of four points, a count
+    // the compiler can see, so that it takes each block in vector registers.
+    for (int32_t block = 0; block < n; block += 4) {
+        for (int32_t i = block; i < block + 4; i++) {
+            x[i].re = truncatedQuotient(x[i].re, log2n);
+            x[i].im = truncatedQuotient(x[i].im, log2n);
+        }
     }
 }
 
 void fftForwardFloat(COMPLEX* x, int16_t log2n) {
     if (log2n == 0) return;
     assert(log2n == FFT_FLOAT_LOG2 && W128 != nullptr);
-    if (log2n != forwardFloatChoice.log2n) forwardFloatChoice = {log2n, W128};
-    transformInPlace<FloatArithmetic>(x, log2n, forwardFloatChoice.table);
+    if (log2n != forwardFloatChoice.log2n) forwardFloatChoice = {log2n, floatStages};
+    floatButterflyStages(x, log2n, forwardFloatChoice.table);
+    reorder(x, log2n);
 }
 
 // ---------------------------------------------------------------------------------------------

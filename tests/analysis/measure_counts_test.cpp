@@ -124,4 +124,32 @@ TEST_F(MeasureCountsTest, EveryGainGivesTheDefinedResultsBitForBit) {
             }
 }
 
+// The scan passes over samples that stay on one side in blocks; a crossing, or a glitch right after one, must be
+// found wherever it falls among them, for a gain that raises the counts and one that lowers them.
+TEST_F(MeasureCountsTest, CrossingsAtEveryPlaceInABlockGiveTheDefinedResults) {
+    state.voltScale = 3;
+    state.probeFactor = 1;
+    state.offsetVoltage = 0.25f;
+    state.timeScale = 11;
+    for (int16_t gain : {int16_t(250), int16_t(-40)})
+        for (int halfPeriod = 1; halfPeriod <= 40; halfPeriod++)
+            for (bool glitch : {false, true}) {
+                state.gainCal = gain;
+                state.sweepLength = 500;
+                for (int i = 0; i < 500; i++) {
+                    bool high = (i / halfPeriod) % 2 == 1;
+                    // A glitch: the sample after each rising edge falls back for one sample.
+                    if (glitch && high && i % halfPeriod == 1) high = false;
+                    samples[i] = high ? 200 : 60;
+                }
+                measureSweep();
+                Results expected = definedMeasurement(samples.data(), 500);
+                const float got[] = {state.vRms, state.vMedian, state.vPeak, state.vMin, state.frequency, state.period};
+                const float want[] = {expected.vRms, expected.vMedian, expected.vPeak, expected.vMin, expected.frequency, expected.period};
+                for (size_t r = 0; r < std::size(got); r++)
+                    EXPECT_TRUE(sameBits(got[r], want[r])) << "gain " << gain << ", half period " << halfPeriod
+                                                           << (glitch ? ", glitch" : "") << ", result " << r;
+            }
+}
+
 }  // namespace
