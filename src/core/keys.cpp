@@ -10,6 +10,7 @@
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
 #include "core/roll.h"
+#include "core/sourcestatus.h"
 #include "core/sweep.h"
 #include "core/viewmode.h"
 #include "display/cursors.h"
@@ -332,5 +333,6 @@ void handleKey(int key) {
     int upper = std::toupper(key);
     // Only codes from Esc up to X are commands.
     if (upper - 27 < 0 || upper - 27 > 61) return;
+    noteSimulatorKey(upper);
     handleOrdinaryKey(upper);
 }

@@ -4,12 +4,14 @@
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
 #include "core/runstats.h"
+#include "core/sourcestatus.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
 #include "display/screen.h"
+#include "display/sourcenotice.h"
 #include "display/spectrumdisplay.h"
 #include "display/text.h"
 #include "display/timestamp.h"
@@ -40,5 +42,7 @@ void resetPowerOnState() {
     resetToPowerOn(setupMenu);
     resetToPowerOn(mainLoop);
     resetToPowerOn(runStats);
+    resetToPowerOn(sourceNotice);
+    resetToPowerOn(sourceStatus);
     cancelRunEnd();
 }
