@@ -3,11 +3,12 @@
 # suite (scripts/check-layers) holds every source file to the same order.
 set(VANTIKO_LAYERS platform state analysis acquisition files display ui core)
 
-# The platform layer has two backends: the desktop's (SDL window, X window system, system shell, process clocks)
-# and the web page's (src/platform/web, built with Emscripten's toolchain by scripts/web). Every other layer is
-# the same code in both.
+# The platform layer has two backends: the desktop's (SDL window, X window system, system shell, process clocks,
+# SDL's audio capture, libsndfile's sound files) and the web page's (src/platform/web, built with Emscripten's
+# toolchain by scripts/web). Every other layer is the same code in both.
 if(EMSCRIPTEN)
-  set(VANTIKO_OTHER_BACKEND "/src/platform/(presenter|windowframe|windowkeys|windowsystem|shell|cputime)\\.cpp$")
+  set(VANTIKO_OTHER_BACKEND
+      "/src/platform/(presenter|windowframe|windowkeys|windowsystem|shell|cputime|audiocapture|soundfile)\\.cpp$")
 else()
   set(VANTIKO_OTHER_BACKEND "/src/platform/web/")
 endif()
@@ -29,6 +30,6 @@ function(vantiko_add_layers top)
   if(EMSCRIPTEN)
     target_link_libraries(vantiko_platform PUBLIC m)
   else()
-    target_link_libraries(vantiko_platform PUBLIC PkgConfig::SDL2 PkgConfig::X11 m)
+    target_link_libraries(vantiko_platform PUBLIC PkgConfig::SDL2 PkgConfig::X11 PkgConfig::SNDFILE m)
   endif()
 endfunction()

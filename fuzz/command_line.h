@@ -4,6 +4,7 @@
 // Input: the arguments, separated by NUL bytes (the program's name comes first and is not part of it).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,12 @@ inline const char* fuzzCommandLine(const uint8_t* data, size_t size) {
     const PlatformOptions& o = platformOptions;
     if (o.scale < 0 || o.scale > 16) return "--scale out of range";
     if (o.keyScript != nullptr && !fromArguments(o.keyScript, args)) return "--keys does not name an argument";
+    if (std::strcmp(o.source, "sim") != 0 && !fromArguments(o.source, args))
+        return "--source does not name an argument";
+    if (o.channel < 1 || o.channel > MAX_SOURCE_CHANNELS) return "--channel out of range";
+    if (!(o.fullScale > 0.0) || !std::isfinite(o.fullScale)) return "--full-scale not a positive finite number";
+    if (o.frameRate != 0 && (o.frameRate < LOWEST_FRAME_RATE || o.frameRate > HIGHEST_FRAME_RATE))
+        return "--rate out of range";
 
     static const char DEFAULT_NAME[] = "VNTKLOG";
     StartupOptions opts = {DEFAULT_NAME, DEFAULT_NAME, nullptr, 0, 0};

@@ -3,6 +3,9 @@
 #include "acquisition/device.h"
 
 #include "acquisition/simulator.h"
+#include "acquisition/source.h"
+#include "acquisition/sourcestream.h"
+#include "acquisition/sourcesweep.h"
 #include "platform/clock.h"
 #include "state/state.h"
 
@@ -41,6 +44,11 @@ static void advanceSampleClock(uint32_t ms) {
     state.lastSampleMs = (uint16_t)next;
 }
 
+// The samples of a read: from the real source when one was chosen, else from the simulator.
+static uint16_t produceSamples(uint8_t* buffer, uint16_t count) {
+    return sourceIsReal() ? sampleSourceSweep(buffer, count) : simulateSweep(buffer, count);
+}
+
 int16_t deviceCheck() {
     return 0;
 }
@@ -53,6 +61,7 @@ void deviceInit() {
 }
 
 void deviceShutdown() {
+    closeSignalSource();
 }
 
 int16_t deviceConfigure(int16_t, int16_t) {
@@ -86,6 +95,7 @@ void deviceSetTrigger(int16_t mode, int16_t level) {
 }
 
 void deviceStart(uint8_t*, uint16_t, int16_t) {
+    startSourceClock();
     state.lastSampleMs = readMsInMinute();
     state.sweepStartPending = 1;
 }
@@ -105,14 +115,17 @@ void deviceResyncClock() {
     uint32_t intervalMs = sampleIntervalMs();
     uint32_t elapsed = msSinceLastSample();
     advanceSampleClock(elapsed - elapsed % intervalMs);
+    // A real signal went on meanwhile: the next sample is taken at its own instant, not at the first one missed.
+    if (sourceIsReal()) skipSourceSamples(elapsed / intervalMs);
 }
 
 int16_t deviceStatus() {
-    return 0;
+    if (sourceIsReal() && checkSourceLost()) return ACQ_SOURCE_LOST;
+    return ACQ_ACQUIRING;
 }
 
 uint16_t deviceRead(uint8_t* buffer, uint16_t count) {
-    if (isFastTimeScale()) return simulateSweep(buffer, count);
+    if (isFastTimeScale()) return produceSamples(buffer, count);
 
     uint32_t intervalMs = sampleIntervalMs();
     uint32_t due = msSinceLastSample() / intervalMs;
@@ -122,7 +135,7 @@ uint16_t deviceRead(uint8_t* buffer, uint16_t count) {
     if (due == 0) return 0;
     bool starting = state.sweepStartPending != 0;
     uint32_t waitStartMs = readMsInMinute();
-    uint16_t n = simulateSweep(buffer, (uint16_t)due);
+    uint16_t n = produceSamples(buffer, (uint16_t)due);
     // The instrument takes no samples while it waits for its trigger: the time the wait took moves the sample
     // clock on, so it is not paid out afterwards as a burst of samples.
     if (starting) {

@@ -1,8 +1,9 @@
 // The acquisition device: the operations that program and read the instrument, the sample clock, the hold timer.
 //
 // In the demonstration edition no instrument is attached: the programming operations do nothing or record a
-// setting, and deviceRead is served by the signal simulator, paced by the time of day so that slow time scales
-// fill the screen in real time. Callers see only these operations, so a real instrument can be put behind them.
+// setting, and deviceRead is served by the signal simulator, or by a real signal source (the audio input, a
+// sound file) when one was chosen, paced by the time of day so that slow time scales fill the screen in real
+// time. Callers see only these operations, so a real instrument can be put behind them.
 #pragma once
 
 #include <cstdint>
@@ -54,13 +55,16 @@ void deviceRestartSweep(uint16_t delay);
 // stays owed, so samples keep arriving at the sample interval even when the clock steps more coarsely.
 void deviceResyncClock();
 
-// 0 while the device is acquiring (always, in this edition).
+// ACQ_ACQUIRING while the device is acquiring; ACQ_SOURCE_LOST while a real source has gone away, when no
+// sample can be read until it is back (it is looked for again every second). Always ACQ_ACQUIRING with the
+// simulator.
 int16_t deviceStatus();
 
 // Stores up to count samples at buffer and returns how many (never more than count). On a fast time scale a
 // whole count is produced at once; on a slow one only the samples that the clock says are due since the last,
 // the remainder of an interval being owed to the next read. The first read of a sweep may block until the
-// trigger fires or a key is pressed; that key stays unread.
+// trigger fires or a key is pressed; that key stays unread. A real source's read also waits for the frames of
+// its samples to arrive, and returns 0 with nothing stored when the source is lost meanwhile.
 uint16_t deviceRead(uint8_t* buffer, uint16_t count);
 
 // Starts the elapsed-time timer.

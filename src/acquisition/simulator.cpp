@@ -24,10 +24,6 @@ static_assert(std::size(demoFrequencies) == DEMO_TABLE_SIZE && std::size(demoMag
                   std::size(demoOffsets) == DEMO_TABLE_SIZE,
               "a row of each selection table for every number key's step");
 
-constexpr int16_t COUNT_LIMIT = 127;    // the converter's swing either side of 128
-constexpr uint8_t ZERO_VOLTS = 128;
-constexpr int16_t ARMING_MARGIN = 4;    // counts beyond the threshold a signal must reach to arm the trigger
-
 int16_t mathErrorHook(MathError* error) {
     if (error->type == MATH_DOMAIN_ERROR && std::strcmp(error->name, "sin") == 0) {
         error->retval = std::sin(std::fmod(error->arg1, ANGULAR_FACTOR));
@@ -122,16 +118,7 @@ static inline uint8_t convertSample(const Conversion& conversion, double s) {
         else v = conversion.magnitude / 2.0;
     }
     if (conversion.dcOffsetOn) v += conversion.offset;
-
-    // Truncated toward zero as the converter's integer conversion did; the limit applies to the full value,
-    // so a large voltage pins to the top or bottom and never wraps.
-    double c = COUNTS_PER_DIVISION * v / conversion.scaleVolts;
-    int16_t counts;
-    if (std::isnan(c)) counts = 0;
-    else if (c >= COUNT_LIMIT) counts = COUNT_LIMIT;
-    else if (c <= -COUNT_LIMIT) counts = -COUNT_LIMIT;
-    else counts = (int16_t)c;
-    return (uint8_t)(counts + ZERO_VOLTS);
+    return convertVolts(v, conversion.scaleVolts);
 }
 
 uint8_t simulateSample() {
@@ -162,43 +149,22 @@ static void storeSamples(uint8_t* buffer, uint16_t count) {
 }
 
 // Runs the signal forward until the trigger fires, a key is waiting or the run is asked to end; the key is left
-// unread. Every sample produced here is discarded. rising selects slope +, otherwise slope -.
-static void waitForTrigger(bool rising, int16_t threshold) {
-    bool armed = false;
+// unread. Every sample produced here is discarded.
+static void waitForTrigger(TriggerEdge edge) {
+    TriggerWatch watch = {edge == EDGE_RISING, triggerThreshold(), false};
     bool done = false;
     while (!done) {
         if (keyArrived() || runEnding()) done = true;
-        int16_t s = simulateSample();
-        if (armed) {
-            if (rising ? s > threshold : s < threshold) done = true;
-        } else if (rising ? s < threshold - ARMING_MARGIN : s > threshold + ARMING_MARGIN) {
-            armed = true;
-        }
+        if (triggerFires(&watch, simulateSample())) done = true;
     }
 }
 
 static void startSweep() {
     state.sweepStartPending = 0;
     state.sampleIndex = state.sweepPhaseStart;
-
-    // A probe factor below 1 (from a damaged configuration or log file) would make the range zero or negative
-    // and every conversion a division by it; such a probe is taken as a plain 1:1 probe.
-    int32_t probe = state.probeFactor < 1 ? 1 : state.probeFactor;
-    state.scaleVolts = (float)((probe * voltsPerDivision[state.voltScale]) / 1000.0);
-
-    int16_t threshold = (int16_t)(state.deviceTriggerLevel * 127 / 100 + 128);
-    switch (state.deviceTriggerMode) {
-    case TRIGGER_RISING:
-    case TRIGGER_EXTERNAL_RISING:
-        waitForTrigger(true, threshold);
-        break;
-    case TRIGGER_FALLING:
-    case TRIGGER_EXTERNAL_FALLING:
-        waitForTrigger(false, threshold);
-        break;
-    default:
-        break;
-    }
+    fixInputRange();
+    TriggerEdge edge = triggerEdge();
+    if (edge != EDGE_NONE) waitForTrigger(edge);
 
     for (uint16_t i = 0; i < state.postTriggerSkip; i++) simulateSample();
 }

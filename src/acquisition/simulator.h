@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "acquisition/converter.h"
+
 constexpr int DEMO_TABLE_SIZE = 10;          // rows of each selection table, index 0..9 from the number keys
 constexpr double ANGULAR_FACTOR = 6.283184;  // the instrument's value of two pi, for the phase and its reduction
-constexpr double COUNTS_PER_DIVISION = 42.66;  // converter counts in one vertical division
 constexpr int16_t MATH_DOMAIN_ERROR = 1;     // error type of the math library for an argument out of domain
 
 extern const double demoFrequencies[];  // hertz, index demoFreqIndex

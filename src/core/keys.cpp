@@ -11,6 +11,7 @@
 #include "core/mainloop.h"
 #include "core/mouse.h"
 #include "core/roll.h"
+#include "core/sourcestatus.h"
 #include "core/sweep.h"
 #include "core/sweepexport.h"
 #include "core/viewmode.h"
@@ -335,5 +336,6 @@ void handleKey(int key) {
     int upper = std::toupper(key);
     // Only codes from Esc up to X are commands.
     if (upper - 27 < 0 || upper - 27 > 61) return;
+    noteSimulatorKey(upper);
     handleOrdinaryKey(upper);
 }

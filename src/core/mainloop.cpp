@@ -10,6 +10,7 @@
 #include "analysis/spectrum.h"
 #include "core/keys.h"
 #include "core/runstats.h"
+#include "core/sourcestatus.h"
 #include "core/sweep.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
@@ -80,9 +81,11 @@ void setUpSweep() {
 
 void readFastSweep() {
     timerStart();
-    state.samplesThisCall = deviceRead(state.sampleBufferPtr, state.sweepLength);
-    // A run that was asked to end while the read waited for its trigger goes no further with the sweep.
-    if (runEnding()) return;
+    uint16_t n = deviceRead(state.sampleBufferPtr, state.sweepLength);
+    // A run that was asked to end while the read waited for its trigger goes no further with the sweep; a real
+    // source lost during the read delivers nothing, and the trace stays as it is until the device is back.
+    if (runEnding() || n == 0) return;
+    state.samplesThisCall = n;
     if (state.spectrumMode) {
         computeAndDrawSpectrum();
         if (!state.measurementsOff) measureSweep();
@@ -198,6 +201,7 @@ void runAcquisitionPart() {
 }  // namespace
 
 void runLoopPass() {
+    updateSourceNotice();
     if ((state.holdFlags & HOLD_NO_DEVICE) == 0 && state.viewMode == 0) runAcquisitionPart();
     serviceNotice();
     while (keyWaiting()) handleKey(readKey());

@@ -5,6 +5,7 @@
 #include "core/mainloop.h"
 #include "core/mouse.h"
 #include "core/runstats.h"
+#include "core/sourcestatus.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
 #include "display/notice.h"
@@ -12,6 +13,7 @@
 #include "display/readoutarea.h"
 #include "display/readouts.h"
 #include "display/screen.h"
+#include "display/sourcenotice.h"
 #include "display/spectrumdisplay.h"
 #include "display/text.h"
 #include "display/timestamp.h"
@@ -44,5 +46,7 @@ void resetPowerOnState() {
     resetToPowerOn(mainLoop);
     resetToPowerOn(runStats);
     resetToPowerOn(mouse);
+    resetToPowerOn(sourceNotice);
+    resetToPowerOn(sourceStatus);
     cancelRunEnd();
 }

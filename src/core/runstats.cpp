@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "acquisition/source.h"
 #include "platform/cputime.h"
 #include "platform/options.h"
 #include "platform/process.h"
@@ -13,10 +14,15 @@ RunStats runStats;
 static void reportRunStats() {
     double seconds = wallSeconds() - runStats.startWall;
     double rate = seconds > 0.0 ? runStats.completedSweeps / seconds : 0.0;
-    char line[128];
-    std::snprintf(line, sizeof line, "sweeps=%u seconds=%.2f rate=%.1f cpu=%.2f\n", runStats.completedSweeps, seconds,
-                  rate,
-                  processCpuSeconds() - runStats.startCpu);
+    char line[160];
+    int length = std::snprintf(line, sizeof line, "sweeps=%u seconds=%.2f rate=%.1f cpu=%.2f", runStats.completedSweeps,
+                               seconds, rate, processCpuSeconds() - runStats.startCpu);
+    // A real source also tells the frames it needed and lost because the program fell behind.
+    if (sourceIsReal())
+        std::snprintf(line + length, sizeof line - length, " dropped=%llu\n",
+                      static_cast<unsigned long long>(sourceDroppedFrames()));
+    else
+        std::snprintf(line + length, sizeof line - length, "\n");
     writeStandardError(line);
 }
 

@@ -13,5 +13,5 @@ struct RunStats {
 extern RunStats runStats;
 
 // Notes the start of the main loop's run; with --stats, "sweeps=N seconds=S rate=R cpu=C" goes to standard
-// error when the program exits.
+// error when the program exits, followed by " dropped=N" with a real source.
 void startRunStats();

@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "acquisition/device.h"
+#include "acquisition/source.h"
 #include "analysis/fft.h"
 #include "core/mainloop.h"
 #include "core/runstats.h"
+#include "core/sourcestatus.h"
 #include "core/usage.h"
 #include "display/cursors.h"
 #include "display/panel.h"
@@ -88,7 +90,7 @@ void chooseModel() {
     } else if (key == '1') {
         state.modelVariant = MODEL_IP;
     }
-    setPresenterTitle(state.modelVariant == MODEL_IP ? "VANTIKO Ip" : "VANTIKO I");
+    showWindowTitle(state.modelVariant == MODEL_IP ? "VANTIKO Ip" : "VANTIKO I");
 }
 
 namespace {
@@ -232,6 +234,10 @@ int runInstrument(int argc, char** argv) {
         return 0;
     }
     if (platformOptions.exportFormat != nullptr) return runLogExport(argc, argv);
+    if (platformOptions.listSources) return listSignalSources();
+    // A source that cannot be had is refused before anything of the screen opens.
+    status = openSignalSource();
+    if (status != 0) return status;
     status = startPlatform();
     if (status != 0) return status;
 

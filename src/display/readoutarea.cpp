@@ -7,6 +7,7 @@
 #include "display/measuredisplay.h"
 #include "display/readouts.h"
 #include "display/screen.h"
+#include "display/sourcenotice.h"
 #include "display/text.h"
 #include "platform/graphics.h"
 #include "state/state.h"
@@ -66,6 +67,7 @@ void redrawReadoutArea() {
     for (TextField& f : readoutBand.labels) drawTextField(ReadoutArea, f);
     for (TextField& f : readoutBand.values) drawTextField(ReadoutArea, f);
     showSelectionMarker(state.selectedItem);
+    redrawSourceNotice();
     if (state.measurementsOff != 0) return;
 
     selectViewport(MeasurementArea);

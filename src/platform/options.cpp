@@ -2,6 +2,7 @@
 #include "platform/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +27,12 @@ struct LongOption {
     const char* name;
     ValueRule rule;
     int (*apply)(const char* value);   // 0, or -1 when the value is bad; value is nullptr when none was given
+    const char* expected = nullptr;    // what a good value is, said after "bad value" where it is not plain
 };
 
-int refuse(const char* option, const char* message) {
-    std::fprintf(stderr, "vantiko: %s: %s (see --help)\n", option, message);
+int refuse(const char* option, const char* message, const char* expected = nullptr) {
+    if (expected != nullptr) std::fprintf(stderr, "vantiko: %s: %s: %s (see --help)\n", option, message, expected);
+    else std::fprintf(stderr, "vantiko: %s: %s (see --help)\n", option, message);
     return REFUSED;
 }
 
@@ -148,6 +151,40 @@ int applyOutput(const char* value) {
     return 0;
 }
 
+// sim, audio, audio=NAME or file=PATH, the name and path not empty; whether they exist is the source's to say.
+int applySource(const char* value) {
+    const bool named = std::strncmp(value, "audio=", 6) == 0 && value[6] != '\0';
+    const bool file = std::strncmp(value, "file=", 5) == 0 && value[5] != '\0';
+    if (std::strcmp(value, "sim") != 0 && std::strcmp(value, "audio") != 0 && !named && !file) return -1;
+    platformOptions.source = value;
+    return 0;
+}
+
+int applyListSources(const char*) { platformOptions.listSources = true; return 0; }
+
+int applyChannel(const char* value) {
+    uint64_t n;
+    if (!readCount(value, MAX_SOURCE_CHANNELS, &n)) return -1;
+    platformOptions.channel = static_cast<int32_t>(n);
+    return 0;
+}
+
+int applyFullScale(const char* value) {
+    char* end = nullptr;
+    errno = 0;
+    double volts = std::strtod(value, &end);
+    if (*value == '\0' || *end != '\0' || errno == ERANGE || !std::isfinite(volts) || volts <= 0.0) return -1;
+    platformOptions.fullScale = volts;
+    return 0;
+}
+
+int applyRate(const char* value) {
+    uint64_t n;
+    if (!readCount(value, HIGHEST_FRAME_RATE, &n) || n < LOWEST_FRAME_RATE) return -1;
+    platformOptions.frameRate = static_cast<int32_t>(n);
+    return 0;
+}
+
 const LongOption longOptions[] = {
     {.name = "headless", .rule = NO_VALUE, .apply = applyHeadless},
     {.name = "keys", .rule = NEEDS_VALUE, .apply = applyKeys},
@@ -159,10 +196,16 @@ const LongOption longOptions[] = {
     {.name = "phosphor", .rule = NEEDS_VALUE, .apply = applyPhosphor},
     {.name = "heap", .rule = NEEDS_VALUE, .apply = applyHeap},
     {.name = "stats", .rule = NO_VALUE, .apply = applyStats},
-    {.name = "model", .rule = NEEDS_VALUE, .apply = applyModel},
+    {.name = "source", .rule = NEEDS_VALUE, .apply = applySource, .expected = "must be sim, audio, audio=NAME or file=PATH"},
+    {.name = "list-sources", .rule = NO_VALUE, .apply = applyListSources},
+    {.name = "channel", .rule = NEEDS_VALUE, .apply = applyChannel, .expected = "must be a channel number from 1 to 256"},
+    {.name = "full-scale", .rule = NEEDS_VALUE, .apply = applyFullScale,
+     .expected = "must be a positive finite number of volts"},
+    {.name = "rate", .rule = NEEDS_VALUE, .apply = applyRate, .expected = "must be a frame rate from 1000 to 1000000 Hz"},
+    {.name = "model", .rule = NEEDS_VALUE, .apply = applyModel, .expected = "must be 0 or 1"},
     {.name = "no-intro", .rule = NO_VALUE, .apply = applyNoIntro},
-    {.name = "export", .rule = NEEDS_VALUE, .apply = applyExport},
-    {.name = "output", .rule = NEEDS_VALUE, .apply = applyOutput},
+    {.name = "export", .rule = NEEDS_VALUE, .apply = applyExport, .expected = "must be csv"},
+    {.name = "output", .rule = NEEDS_VALUE, .apply = applyOutput, .expected = "must name a file"},
     {.name = "help", .rule = NO_VALUE, .apply = applyHelp},
     {.name = "version", .rule = NO_VALUE, .apply = applyVersion},
 };
@@ -176,7 +219,7 @@ int parseOne(const char* argument) {
         const char* value = equals != nullptr ? equals + 1 : nullptr;
         if (option.rule == NO_VALUE && value != nullptr) return refuse(argument, "takes no value");
         if (option.rule == NEEDS_VALUE && value == nullptr) return refuse(argument, "needs a value after '='");
-        if (option.apply(value) != 0) return refuse(argument, "bad value");
+        if (option.apply(value) != 0) return refuse(argument, "bad value", option.expected);
         return 0;
     }
     return refuse(argument, "unknown option");

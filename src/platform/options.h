@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+constexpr int32_t LOWEST_FRAME_RATE = 1000;       // frames per second a source may have, and --rate may ask
+constexpr int32_t HIGHEST_FRAME_RATE = 1000000;
+constexpr int32_t MAX_SOURCE_CHANNELS = 256;      // the highest --channel; a source may have fewer
+
 struct PlatformOptions {
     bool headless = false;          // --headless: no window; console to standard output, graphics in memory only
     const char* keyScript = nullptr;     // --keys=SCRIPT
@@ -19,6 +23,11 @@ struct PlatformOptions {
     bool noIntro = false;           // --no-intro: no introduction on the text console
     const char* exportFormat = nullptr;  // --export=csv: the logs named on the command line are exported
     const char* outputName = nullptr;    // --output=FILE: where an export goes instead of standard output
+    const char* source = "sim";     // --source=sim|audio|audio=NAME|file=PATH
+    bool listSources = false;       // --list-sources
+    int32_t channel = 1;            // --channel=N, 1..MAX_SOURCE_CHANNELS
+    double fullScale = 1.0;         // --full-scale=VOLTS: the volts a source's full scale stands for
+    int32_t frameRate = 0;          // --rate=HZ asked of a capture device, 0 = the device's own
     bool help = false;              // --help
     bool version = false;           // --version
 };

@@ -31,7 +31,7 @@ constexpr int PUMPS_PER_SECOND = 1000;
 
 SDL_Window* window = nullptr;
 
-char windowTitle[64] = "vantiko";
+char windowTitle[128] = "vantiko";   // room for the model, a sound file's name and its rate
 uint32_t phosphor = 0;             // tint of the monochrome monitor, 0 for none
 
 Uint64 ticksPerSecond = 1;

@@ -82,6 +82,7 @@ constexpr int16_t ACQ_HOLDING = -1;      // a finished sweep stays on screen for
 constexpr int16_t ACQ_ACQUIRING = 0;     // the sweep is being read
 constexpr int16_t ACQ_COMPLETE = 1;      // the sweep is finished; it is counted and logged next
 constexpr int16_t ACQ_MAY_RESTART = 2;   // the hold is over: the next sweep may be set up
+constexpr int16_t ACQ_SOURCE_LOST = 3;   // the device says a real source has gone away: nothing is read
 
 // holdFlags bits; holdFlags 0 means running.
 constexpr int16_t HOLD_PAUSED = 1;       // bit 0: the display is paused (space, single step, log view)
@@ -182,7 +183,7 @@ struct InstrumentState {
     uint16_t samplesThisCall = 0;       // samples delivered by the last read
     int16_t samplesToPlot = 0;          // samples of the last read inside the displayed window
     int16_t windowStart = 0;            // SampleBuffer index of the first displayed sample
-    int16_t acqState = ACQ_ACQUIRING;   // ACQ_HOLDING, ACQ_ACQUIRING, ACQ_COMPLETE or ACQ_MAY_RESTART
+    int16_t acqState = ACQ_ACQUIRING;   // ACQ_HOLDING, ACQ_ACQUIRING, ACQ_COMPLETE, ACQ_MAY_RESTART, ACQ_SOURCE_LOST
     uint8_t settingsChanged = 1;        // a new sweep must be set up before the next read
     int16_t timeDivisor = 1;            // divisor of the shown time per division (readouts set it)
 

@@ -107,6 +107,8 @@ const struct {
     {"headless", nullptr},  {"keys", "1"},          {"keys-file", "keys.txt"}, {"virtual-clock", "2024-02-29T23:59:59"},
     {"adapter", "ega"},     {"scale", "2"},         {"fullscreen", nullptr},   {"phosphor", "amber"},
     {"heap", "100000"},     {"stats", nullptr},     {"help", nullptr},         {"version", nullptr},
+    {"source", "sim"},      {"list-sources", nullptr}, {"channel", "2"},     {"full-scale", "2.5"},
+    {"rate", "48000"},
     {"model", "1"},         {"no-intro", nullptr},  {"export", "csv"},         {"output", "out.csv"},
 };
 

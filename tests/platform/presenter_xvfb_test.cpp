@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "support/run_program.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr int SCRIPT_SKIPPED = 77;   // a tool the script needs is not installed
 // Runs the script of this folder on the program in a scratch directory, with the further arguments given.
 void runWindowScript(const std::string& name, const std::string& arguments = "") {
     std::string dir = makeTempDir();
+    // The sound file whose window title window_xvfb.sh checks.
+    sound::writeBytes(dir + "/tone.wav", sound::wavBytes({48000, 1, sound::PCM_16, 48000}, {sound::sine(1000, 0.5)}));
     std::string script = std::string(VANTIKO_SOURCE_DIR) + "/tests/platform/" + name;
     std::string command = "bash '" + script + "' '" + VANTIKO_BINARY + "' '" + dir + "' " + arguments + " >'" +
                           dir + "/log.txt' 2>&1";

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the program in real windows on a virtual X display, types keys into them and checks the pictures they
-# show: the screen as a 4:3 monitor shows it, whole scales centred, the phosphor only on the monochrome adapter.
-# Every check is retried on fresh pictures until the window shows what it should, since a frame reaches the
-# window a moment after the screen changed.
-# Usage: window_xvfb.sh PROGRAM WORKDIR. Exit status 0 passed, 77 a tool is missing, 1 failed (why on stderr).
+# show: the screen as a 4:3 monitor shows it, whole scales centred, the phosphor only on the monochrome adapter;
+# and the title of a window whose signal is a sound file. Every check is retried on fresh pictures until the
+# window shows what it should, since a frame reaches the window a moment after the screen changed.
+# Usage: window_xvfb.sh PROGRAM WORKDIR, with tone.wav (48000 Hz) in WORKDIR. Exit status 0 passed, 77 a tool
+# is missing, 1 failed (why on stderr).
 set -u
 
 program=$1
@@ -184,6 +185,16 @@ eventually "the window did not leave full screen centred at scale 1" placeIs "48
 eventually "the window does not show the console after full screen" showsPlaced "$shot" 0 0 640 480
 press 0
 waitForScreen 640x350
+quitProgram
+cd ..
+
+# --- A sound file as the signal: the title names the model, the source and its rate --------------------------
+
+mkdir -p source && cd source || exit 1
+cp ../tone.wav . || fail "no tone.wav to play"
+startProgram --scale=1 --source=file=tone.wav
+press 1
+waitForTitle "VANTIKO Ip - file tone.wav 48000 Hz"
 quitProgram
 cd ..
 

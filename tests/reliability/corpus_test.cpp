@@ -15,6 +15,7 @@
 #include "../../fuzz/key_script.h"
 #include "../../fuzz/record_reader.h"
 #include "../../fuzz/whole_program.h"
+#include "../../fuzz/sound_file.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ const Target targets[] = {
     {.name = "key_script", .entry = fuzzKeyScript, .seeds = 4},
     {.name = "command_line", .entry = fuzzCommandLine, .seeds = 3},
     {.name = "whole_program", .entry = fuzzWholeProgram, .seeds = 10},
+    {.name = "sound_file", .entry = fuzzSoundFile, .seeds = 11},
 };
 
 class CorpusReplay : public ::testing::TestWithParam<Target> {};

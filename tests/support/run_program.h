@@ -22,3 +22,6 @@ std::string makeTempDir();
 
 // The whole contents of a file, or "" when it cannot be read.
 std::string readFile(const std::string& path);
+
+// How many file descriptors this process has open now.
+int openDescriptorCount();
