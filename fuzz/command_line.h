@@ -69,6 +69,12 @@ inline const char* fuzzCommandLine(const uint8_t* data, size_t size) {
     if (!(o.fullScale > 0.0) || !std::isfinite(o.fullScale)) return "--full-scale not a positive finite number";
     if (o.frameRate != 0 && (o.frameRate < LOWEST_FRAME_RATE || o.frameRate > HIGHEST_FRAME_RATE))
         return "--rate out of range";
+    if (o.model < -1 || o.model > 1) return "--model out of range";
+    if (o.exportFormat != nullptr && std::strcmp(o.exportFormat, "csv") != 0) return "--export of an unknown form";
+    if (o.outputName != nullptr && (o.outputName[0] == '\0' || !fromArguments(o.outputName, args)))
+        return "--output does not name an argument";
+    if (result == 0 && o.outputName != nullptr && o.exportFormat == nullptr && !o.help && !o.version)
+        return "--output taken without --export";
 
     static const char DEFAULT_NAME[] = "VNTKLOG";
     StartupOptions opts = {DEFAULT_NAME, DEFAULT_NAME, nullptr, 0, 0};

@@ -11,6 +11,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
+#include "platform/pointer.h"
 
 namespace keyscript {
 
@@ -50,18 +51,42 @@ inline bool writeScript(const KeyScript& script, std::string* text) {
         }
         case KEY_STEP_WAIT: *text += "<wait " + std::to_string(step.value) + ">"; break;
         case KEY_STEP_SHOT: *text += "<shot " + step.file + ">"; break;
+        case KEY_STEP_POINTER: {
+            const PointerEvent& e = step.pointer;
+            auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+            if (e.kind == POINTER_CLICK) *text += "<click " + at(e.x, e.y) + ">";
+            else if (e.kind == POINTER_WHEEL)
+                *text += "<wheel " + at(e.x, e.y) + " " + std::to_string(e.notches) + (e.shift ? " shift>" : ">");
+            else *text += "<drag " + at(e.x, e.y) + " " + at(e.x2, e.y2) + ">";
+            break;
+        }
         default: return false;
         }
     }
     return true;
 }
 
+inline bool samePointer(const PointerEvent& a, const PointerEvent& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.x2 == b.x2 && a.y2 == b.y2 && a.notches == b.notches &&
+           a.shift == b.shift && a.first == b.first;
+}
+
 inline bool sameSteps(const KeyScript& a, const KeyScript& b) {
     if (a.steps.size() != b.steps.size()) return false;
     for (size_t i = 0; i < a.steps.size(); i++)
-        if (a.steps[i].kind != b.steps[i].kind || a.steps[i].value != b.steps[i].value || a.steps[i].file != b.steps[i].file)
+        if (a.steps[i].kind != b.steps[i].kind || a.steps[i].value != b.steps[i].value || a.steps[i].file != b.steps[i].file ||
+            (a.steps[i].kind == KEY_STEP_POINTER && !samePointer(a.steps[i].pointer, b.steps[i].pointer)))
             return false;
     return true;
+}
+
+// True when a mouse step lies within what a script may give: positions 0..32767, 1..100 notches either way.
+inline bool pointerInRange(const PointerEvent& e) {
+    auto position = [](int v) { return v >= 0 && v <= 32767; };
+    if (!position(e.x) || !position(e.y)) return false;
+    if (e.kind == POINTER_WHEEL) return e.notches != 0 && e.notches >= -100 && e.notches <= 100;
+    if (e.kind == POINTER_DRAG) return position(e.x2) && position(e.y2) && e.first;
+    return e.kind == POINTER_CLICK;
 }
 
 }  // namespace keyscript
@@ -87,6 +112,7 @@ inline const char* fuzzKeyScript(const uint8_t* data, size_t size) {
     for (const KeyStep& step : script.steps) {
         if (step.kind == KEY_STEP_WAIT && step.value > KEY_SCRIPT_MAX_WAIT_MS) return "a wait longer than allowed";
         if (step.kind == KEY_STEP_SHOT && step.file.empty()) return "a screenshot without a file";
+        if (step.kind == KEY_STEP_POINTER && !pointerInRange(step.pointer)) return "a mouse step out of range";
         // <Enter> types 13; only a line feed can come from nothing but a line break.
         if (fromFile && step.kind == KEY_STEP_KEY && step.value == '\n') return "a line break of a script file typed a key";
     }

@@ -9,9 +9,11 @@
 #include "acquisition/device.h"
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
+#include "core/mouse.h"
 #include "core/roll.h"
 #include "core/sourcestatus.h"
 #include "core/sweep.h"
+#include "core/sweepexport.h"
 #include "core/viewmode.h"
 #include "display/cursors.h"
 #include "display/panel.h"
@@ -21,7 +23,9 @@
 #include "files/logwriter.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "state/state.h"
+#include "ui/helppage.h"
 #include "ui/setupmenu.h"
 
 namespace {
@@ -200,32 +204,22 @@ void handleOrdinaryKey(int key) {
 // Extended keys
 // ---------------------------------------------------------------------------------------------------------
 
-void markSelection() {
-    showSelectionMarker(state.selectedItem);
-    if (model1()) {
-        highlightCursorItem(state.selectedItem);
-        highlightPanelItem(state.selectedItem);
-    }
-}
-
 void handleExtendedKey(int scan) {
     switch (scan) {
     case SCAN_UP:
-        if (state.selectedItem > ITEM_VOLTS) {
-            state.selectedItem--;
-            markSelection();
-        }
+        if (state.selectedItem > ITEM_VOLTS) selectItem(static_cast<int16_t>(state.selectedItem - 1));
         break;
     case SCAN_DOWN:
-        if (state.selectedItem < (model1() ? ITEM_OFFSET : ITEM_VERT_POSITION)) {
-            state.selectedItem++;
-            markSelection();
-        }
+        if (state.selectedItem < (model1() ? ITEM_OFFSET : ITEM_VERT_POSITION))
+            selectItem(static_cast<int16_t>(state.selectedItem + 1));
         break;
     case SCAN_LEFT: adjustSelectedItem(1); break;
     case SCAN_RIGHT: adjustSelectedItem(-1); break;
     case SCAN_PGUP: adjustSelectedItem(10); break;
     case SCAN_PGDN: adjustSelectedItem(-10); break;
+    case SCAN_F1: showKeyHelp(); break;
+    case SCAN_F2: saveScreenSweep(); break;
+    case SCAN_POINTER: handlePointerEvent(currentPointerEvent()); break;
     default: break;
     }
 }
@@ -300,6 +294,15 @@ void adjustReadoutItem(int16_t item, int16_t d) {
 }
 
 }  // namespace
+
+void selectItem(int16_t item) {
+    state.selectedItem = item;
+    showSelectionMarker(state.selectedItem);
+    if (model1()) {
+        highlightCursorItem(state.selectedItem);
+        highlightPanelItem(state.selectedItem);
+    }
+}
 
 void adjustSelectedItem(int16_t step) {
     if (step == 0) return;

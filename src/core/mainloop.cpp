@@ -14,6 +14,7 @@
 #include "core/sweep.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
+#include "display/notice.h"
 #include "display/panel.h"
 #include "display/readouts.h"
 #include "display/screen.h"
@@ -202,6 +203,7 @@ void runAcquisitionPart() {
 void runLoopPass() {
     updateSourceNotice();
     if ((state.holdFlags & HOLD_NO_DEVICE) == 0 && state.viewMode == 0) runAcquisitionPart();
+    serviceNotice();
     while (keyWaiting()) handleKey(readKey());
 }
 

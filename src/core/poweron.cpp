@@ -3,10 +3,12 @@
 
 #include "analysis/spectrum.h"
 #include "core/mainloop.h"
+#include "core/mouse.h"
 #include "core/runstats.h"
 #include "core/sourcestatus.h"
 #include "display/cursors.h"
 #include "display/measuredisplay.h"
+#include "display/notice.h"
 #include "display/panel.h"
 #include "display/readoutarea.h"
 #include "display/readouts.h"
@@ -36,12 +38,14 @@ void resetPowerOnState() {
     resetToPowerOn(spectrumPlot);
     resetToPowerOn(measurementFields);
     resetToPowerOn(clockReadout);
+    resetToPowerOn(footerNotice);
     resetToPowerOn(logViewer);
     resetToPowerOn(logWriter);
     resetToPowerOn(configFiles);
     resetToPowerOn(setupMenu);
     resetToPowerOn(mainLoop);
     resetToPowerOn(runStats);
+    resetToPowerOn(mouse);
     resetToPowerOn(sourceNotice);
     resetToPowerOn(sourceStatus);
     cancelRunEnd();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "acquisition/device.h"
 #include "acquisition/source.h"
@@ -19,6 +20,7 @@
 #include "display/screen.h"
 #include "display/trace.h"
 #include "files/config.h"
+#include "files/logexport.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
 #include "platform/clock.h"
@@ -62,8 +64,24 @@ bool devicePresent() {
 
 }  // namespace
 
+void printIntroduction() {
+    if (!platformOptions.noIntro) {
+        for (const char* text : INTRODUCTION) consolePrint(text);
+    } else if (platformOptions.model < 0) {
+        consolePrint(INTRODUCTION[std::size(INTRODUCTION) - 1]);  // the prompt alone
+    }
+}
+
 void chooseModel() {
-    int key = readKeyEcho();
+    int key;
+    if (platformOptions.model >= 0) {
+        // Answered on the command line: the console shows the answer as if it had been typed.
+        const char answer[2] = {static_cast<char>('0' + platformOptions.model), 0};
+        if (!platformOptions.noIntro) consolePrint(answer);
+        key = answer[0];
+    } else {
+        key = readKeyEcho();
+    }
     if (key == '0') {
         state.modelVariant = MODEL_I;
         size_t len = std::strlen(state.title);
@@ -215,6 +233,7 @@ int runInstrument(int argc, char** argv) {
         writeStandardOutput("vantiko " VANTIKO_VERSION "\n");
         return 0;
     }
+    if (platformOptions.exportFormat != nullptr) return runLogExport(argc, argv);
     if (platformOptions.listSources) return listSignalSources();
     // A source that cannot be had is refused before anything of the screen opens.
     status = openSignalSource();
@@ -225,7 +244,7 @@ int runInstrument(int argc, char** argv) {
     StartupOptions opts = {state.logFileName, state.viewFileName, nullptr, 0, 0};
     parseCommandLine(argc, argv, &opts);
 
-    for (const char* text : INTRODUCTION) consolePrint(text);
+    printIntroduction();
     chooseModel();
 
     // A run asked to end at the model prompt (its keys used up, its window closed) goes no further than this.

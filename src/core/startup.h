@@ -15,8 +15,12 @@ struct StartupOptions {
 // Reads the instrument's own options (-B -C -F -I -L -M -N -P -R -V, or with '/') into the state and opts.
 void parseCommandLine(int argc, char** argv, StartupOptions* opts);
 
-// Reads the model key with echo: '0' the basic model (its title ends "I "), '1' the model Ip, any other key
-// leaves the basic model with the title as it stands.
+// Prints the introduction and the model prompt on the text console; --no-intro leaves them out (the prompt
+// stays when the model is still to be asked).
+void printIntroduction();
+
+// Takes the model from --model, or reads the model key with echo: '0' the basic model (its title ends "I "),
+// '1' the model Ip, any other key leaves the basic model with the title as it stands.
 void chooseModel();
 
 // Everything after the model prompt up to the main loop: file names, analysis work areas, device, graphics,

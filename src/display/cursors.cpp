@@ -213,9 +213,25 @@ void highlightCursorItem(int16_t item) {
 // Moving a line
 // ---------------------------------------------------------------------------------------------
 
+CursorLine* cursorItemLine(int16_t item) {
+    if (!cursorsPresent() || !isCursorItem(item)) return nullptr;
+    return &cursors.lines[item - FIRST_CURSOR_ITEM + firstViewLine()];
+}
+
+const TextField* cursorItemLabel(int16_t item) {
+    if (!cursorsPresent() || !isCursorItem(item)) return nullptr;
+    return &viewLabels()[item - FIRST_CURSOR_ITEM + 1];
+}
+
+const TextField* cursorItemValue(int16_t item) {
+    if (!cursorsPresent() || !isCursorItem(item)) return nullptr;
+    return &values[item - FIRST_CURSOR_ITEM];
+}
+
 void adjustCursor(int16_t item, int16_t keyStep) {
-    if (!cursorsPresent() || !isCursorItem(item)) return;
-    CursorLine& line = cursors.lines[item - FIRST_CURSOR_ITEM + firstViewLine()];
+    CursorLine* found = cursorItemLine(item);
+    if (found == nullptr) return;
+    CursorLine& line = *found;
     // Right and PgDn move a vertical line right and a horizontal line up.
     int step = line.vertical == 1 ? -keyStep : keyStep;
     bool shown = line.pos >= line.minPos;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "display/text.h"
 #include "platform/graphics.h"
 #include "state/state.h"
 
@@ -56,6 +57,12 @@ struct CursorState {
 };
 
 extern CursorState cursors;
+
+// The line of cursor item 6..9 in the current view, and that item's label and value field in the cursor
+// panel; nullptr for another item or on model 0.
+CursorLine* cursorItemLine(int16_t item);
+const TextField* cursorItemLabel(int16_t item);
+const TextField* cursorItemValue(int16_t item);
 
 // Every operation below returns at once on model 0.
 

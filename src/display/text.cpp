@@ -112,6 +112,15 @@ int16_t clearHighlight(int16_t vp, TextField& field) {
     return 0;
 }
 
+ScreenBox fieldBox(int16_t vp, const TextField& field) {
+    int x, y;
+    cellOrigin(vp, field.col, field.row, field.style, &x, &y);
+    const Viewport& v = regions.viewports[vp];
+    const TextStyle& s = regions.textStyles[field.style];
+    const int left = v.left + x, top = v.top + y + s.fillDrop;
+    return {left, top, left + field.prevWidth, top + s.cellHeight - 1};
+}
+
 void frameViewport(int16_t vp) {
     assert(vp >= 0 && vp < VIEWPORT_COUNT);
     const Viewport& v = regions.viewports[vp];

@@ -105,6 +105,15 @@ void toggleHighlight(int16_t vp, TextField& field);
 // it. Does nothing to a field that is not highlighted. Returns 0.
 int16_t clearHighlight(int16_t vp, TextField& field);
 
+// A rectangle in screen pixels, edges included.
+struct ScreenBox {
+    int left, top, right, bottom;
+};
+
+// Where the field's text stands on the screen as it was drawn last: its erase bar, prevWidth wide (a field
+// never drawn, or drawn empty, is a box of no width at its cell).
+ScreenBox fieldBox(int16_t vp, const TextField& field);
+
 // Draws a rectangle one pixel outside viewport vp, in screen coordinates, with the colour, write mode and
 // viewport in force: the caller has the full screen selected.
 void frameViewport(int16_t vp);

@@ -310,6 +310,10 @@ int16_t readSignalLines(TextFile* file, int16_t count, int32_t voltsPerDivMv, ui
                            [samples, voltsPerDivMv](int32_t i, double v) { samples[i] = sampleFromVolts(v, voltsPerDivMv); });
 }
 
+int16_t readSampleNumbers(TextFile* file, int16_t count, double* values, int32_t capacity) {
+    return readSampleLines(file, count, capacity, [values](int32_t i, double v) { values[i] = v; });
+}
+
 int16_t skipSampleLines(TextFile* file, int16_t count) {
     char line[SAMPLE_LINE_SIZE];
     int16_t n = 0;

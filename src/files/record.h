@@ -96,6 +96,10 @@ int16_t readSpectrumLines(TextFile* file, int16_t count, float* values, int16_t 
 int16_t readSignalLines(TextFile* file, int16_t count, int32_t voltsPerDivMv, uint8_t* samples,
                         uint16_t capacity);
 
+// Reads count sample lines as the numbers they hold into values[0 .. capacity - 1]; lines beyond capacity are
+// read and dropped. Result as readSpectrumLines.
+int16_t readSampleNumbers(TextFile* file, int16_t count, double* values, int32_t capacity);
+
 // Reads count lines and returns how many were there before the end of the file or a header line.
 int16_t skipSampleLines(TextFile* file, int16_t count);
 

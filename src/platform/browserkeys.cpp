@@ -59,7 +59,7 @@ PcKey pcKeyOfBrowserCode(const char* code) {
 
 WindowKey translateBrowserKey(const char* code, const char* key, unsigned modifiers) {
     PcKey pcKey = pcKeyOfBrowserCode(code);
-    modifiers &= KEY_MOD_ALT | KEY_MOD_CTRL;
+    modifiers &= KEY_MOD_ALT | KEY_MOD_CTRL | KEY_MOD_SHIFT;
     bool typesNumber = std::strlen(key) == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.' || key[0] == ',');
     if (isKeypadKey(pcKey) && typesNumber) modifiers |= KEY_MOD_NUM_LOCK;
     char letter = std::strlen(key) == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))

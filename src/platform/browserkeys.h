@@ -7,8 +7,9 @@
 // The PC key at the place that code names ("ArrowUp", "Numpad8", "F5" ...); PC_KEY_OTHER for any other.
 PcKey pcKeyOfBrowserCode(const char* code);
 
-// What a key press in the page means (see translatePcKey), with KEY_MOD_ALT and KEY_MOD_CTRL as held. Num Lock
-// is read from what the key types: a keypad key that types a digit or a decimal point has Num Lock on.
+// What a key press in the page means (see translatePcKey), with KEY_MOD_ALT, KEY_MOD_CTRL and KEY_MOD_SHIFT as
+// held. Num Lock is read from what the key types: a keypad key that types a digit or a decimal point has Num Lock
+// on.
 WindowKey translateBrowserKey(const char* code, const char* key, unsigned modifiers);
 
 // True when a press that means nothing of its own types key as text: key is one character (a key's name, such

@@ -146,6 +146,15 @@ int textWidth(const char* text);
 // Pixel height of the current font at its size, whatever the text: 8 x size for the bit-mapped font.
 int textHeight(const char* text);
 
+// --- Keeping the screen -----------------------------------------------------------------------------------------
+
+// Keeps a copy of the picture, the palette and the whole drawing state (viewport, colour, write mode, line,
+// fill and text settings), one copy at a time, so that a page drawn over the screen can be taken away again.
+void keepGraphicsScreen();
+
+// Puts back the copy kept last: the picture and the drawing state exactly as they were kept.
+void restoreGraphicsScreen();
+
 // --- The picture, for the presenter and screenshots ----------------------------------------------------------
 
 struct ScreenImage {
@@ -168,3 +177,9 @@ uint64_t screenGeneration();
 // colour. The file takes the name's place only once it is complete (see writeWholeFile). Returns 0, or -1 with
 // whatever the name held left as it was.
 int saveScreenshot(const char* fileName);
+
+// Writes the screen as it is now to a PNG file as a presenter shows it in a picture of width x height pixels
+// (drawFramePicture: sharp blocks, or filtered where the picture is smaller than the screen; no phosphor tint),
+// in 24-bit colour. The file takes the name's place only once it is complete. Returns 0, or -1 with whatever
+// the name held left as it was.
+int saveScaledScreenshot(const char* fileName, int width, int height);

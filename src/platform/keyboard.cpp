@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyqueue.h"
+#include "platform/pointer.h"
 #include "platform/presenter.h"
 #include "platform/process.h"
 #include "platform/stdinkeys.h"
@@ -31,7 +32,8 @@ enum ScriptState { SCRIPT_KEY_READY, SCRIPT_WAITING, SCRIPT_DONE };
 ScriptState advanceScript() {
     while (scriptStep < script.steps.size()) {
         const KeyStep& step = script.steps[scriptStep];
-        if (step.kind == KEY_STEP_KEY || step.kind == KEY_STEP_EXTENDED) return SCRIPT_KEY_READY;
+        if (step.kind == KEY_STEP_KEY || step.kind == KEY_STEP_EXTENDED || step.kind == KEY_STEP_POINTER)
+            return SCRIPT_KEY_READY;
         if (step.kind == KEY_STEP_WAIT) {
             uint64_t end = stepStartMs + step.value;
             if (programTimeMs() < end) return SCRIPT_WAITING;
@@ -60,7 +62,8 @@ uint64_t scriptWaitLeft() {
 int takeScriptKey() {
     const KeyStep& step = script.steps[scriptStep++];
     stepStartMs = programTimeMs();
-    return step.kind == KEY_STEP_EXTENDED ? static_cast<int>(KEY_EXTENDED | step.value) : static_cast<int>(step.value);
+    if (step.kind == KEY_STEP_POINTER) setCurrentPointerEvent(step.pointer);
+    return step.kind == KEY_STEP_KEY ? static_cast<int>(step.value) : static_cast<int>(KEY_EXTENDED | step.value);
 }
 
 // Hands out a taken key: an extended key reads as 0 now and its scan code at the next read.
@@ -70,6 +73,12 @@ int deliver(int key) {
         return 0;
     }
     return key;
+}
+
+// A key from the window's buffer; a pointer event's key brings its event along.
+int deliverQueued(int key) {
+    if (key == (KEY_EXTENDED | SCAN_POINTER)) adoptQueuedPointerEvent();
+    return deliver(key);
 }
 
 // True when no key can come any more from any source of a run without a window.
@@ -174,7 +183,7 @@ int readKey() {
             else rest(left < 10 ? static_cast<long>(left) * 1000000 : 10000000);
             continue;
         }
-        if (!keyQueueEmpty()) return deliver(takeQueuedKey());
+        if (!keyQueueEmpty()) return deliverQueued(takeQueuedKey());
         if (readingStandardInput) {
             if (pollStandardInput(true) == 1) return deliver(takeStandardInputKey());
             return endOfInput();
@@ -228,6 +237,7 @@ void resetKeyboard() {
     scriptStep = 0;
     pendingScanCode = -1;
     clearKeyQueue();
+    clearPointerQueue();
     runStarted = false;
     readingStandardInput = false;
 }

@@ -17,6 +17,7 @@
 constexpr int EXIT_SHOT_FAILED = 3;
 
 constexpr int SCAN_F1 = 59;     // F1..F10 are 59..68
+constexpr int SCAN_F2 = 60;
 constexpr int SCAN_HOME = 71;
 constexpr int SCAN_UP = 72;
 constexpr int SCAN_PGUP = 73;

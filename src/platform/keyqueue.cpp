@@ -7,18 +7,23 @@ static uint16_t keys[KEY_QUEUE_SIZE];
 static int head;    // index of the oldest key
 static int count;
 
-static void put(uint16_t key) {
-    if (count == KEY_QUEUE_SIZE) return;
+static bool put(uint16_t key) {
+    if (count == KEY_QUEUE_SIZE) return false;
     keys[(head + count) % KEY_QUEUE_SIZE] = key;
     count++;
+    return true;
 }
 
-void queueKey(int code) {
-    if (code >= 1 && code <= 255) put(static_cast<uint16_t>(code));
+bool queueKey(int code) {
+    return code >= 1 && code <= 255 && put(static_cast<uint16_t>(code));
 }
 
-void queueExtendedKey(int scanCode) {
-    if (scanCode >= 1 && scanCode <= 255) put(static_cast<uint16_t>(KEY_EXTENDED | scanCode));
+bool queueExtendedKey(int scanCode) {
+    return scanCode >= 1 && scanCode <= 255 && put(static_cast<uint16_t>(KEY_EXTENDED | scanCode));
+}
+
+int lastQueuedKey() {
+    return count == 0 ? -1 : keys[(head + count - 1) % KEY_QUEUE_SIZE];
 }
 
 bool keyQueueEmpty() {

@@ -1,4 +1,4 @@
-// Parsing of key scripts into their steps: keys, extended keys, waits and screenshots.
+// Parsing of key scripts into their steps: keys, extended keys, waits, screenshots and the mouse.
 #include "platform/keyscript.h"
 
 #include <cstdio>
@@ -62,13 +62,83 @@ bool hasArgument(const char* name, size_t n, const char* word, size_t wordLength
     return n > wordLength && strncasecmp(name, word, wordLength) == 0 && name[wordLength] == ' ';
 }
 
+// The mouse's names and how many numbers each takes.
+struct PointerWord {
+    const char* name;
+    PointerKind kind;
+    int numbers;
+};
+
+constexpr PointerWord pointerWords[] = {
+    {.name = "click", .kind = POINTER_CLICK, .numbers = 2},
+    {.name = "wheel", .kind = POINTER_WHEEL, .numbers = 3},
+    {.name = "drag", .kind = POINTER_DRAG, .numbers = 4},
+};
+
+constexpr long MAX_COORDINATE = 32767;
+constexpr long MAX_NOTCHES = 100;
+
+// Reads " N" from text (length n) at *at: a blank, an optional '-' where allowed, digits up to a blank or the
+// end, at most limit in size. Returns false when that is not what stands there.
+bool readArgument(const char* text, size_t n, size_t* at, bool signedNumber, long limit, long* value) {
+    size_t i = *at;
+    if (i >= n || text[i] != ' ') return false;
+    i++;
+    bool negative = signedNumber && i < n && text[i] == '-';
+    if (negative) i++;
+    size_t digits = i;
+    long v = 0;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; i++) {
+        v = v * 10 + (text[i] - '0');
+        if (v > limit) return false;
+    }
+    if (i == digits || (i < n && text[i] != ' ')) return false;
+    *value = negative ? -v : v;
+    *at = i;
+    return true;
+}
+
+// The arguments of a mouse name, which begin at args (length n, a blank first); adds its step.
+int parsePointer(Parse* p, size_t open, const PointerWord& word, const char* args, size_t n) {
+    long numbers[4] = {};
+    size_t at = 0;
+    for (int k = 0; k < word.numbers; k++) {
+        bool notches = word.kind == POINTER_WHEEL && k == 2;
+        if (!readArgument(args, n, &at, notches, notches ? MAX_NOTCHES : MAX_COORDINATE, &numbers[k]) ||
+            (notches && numbers[k] == 0))
+            return fail(p, open, notches ? "<wheel X Y N> needs N from -100 to 100, not 0"
+                                         : "a mouse position needs whole numbers 0..32767 after single blanks");
+    }
+    bool shift = false;
+    if (word.kind == POINTER_WHEEL && n - at == 6 && strncasecmp(args + at, " shift", 6) == 0) {
+        shift = true;
+        at = n;
+    }
+    if (at != n) return fail(p, open, "too many arguments for the mouse in angle brackets");
+    PointerEvent event{.kind = word.kind,
+                       .x = static_cast<int16_t>(numbers[0]),
+                       .y = static_cast<int16_t>(numbers[1]),
+                       .x2 = 0,
+                       .y2 = 0,
+                       .notches = 0,
+                       .shift = shift,
+                       .first = word.kind == POINTER_DRAG};
+    if (word.kind == POINTER_WHEEL) event.notches = static_cast<int16_t>(numbers[2]);
+    if (word.kind == POINTER_DRAG) {
+        event.x2 = static_cast<int16_t>(numbers[2]);
+        event.y2 = static_cast<int16_t>(numbers[3]);
+    }
+    p->script->steps.push_back({.kind = KEY_STEP_POINTER, .value = SCAN_POINTER, .file = {}, .pointer = event});
+    return 0;
+}
+
 // The name between '<' at offset open and '>' at offset close; adds its step. Returns 0 or -1.
 int parseName(Parse* p, size_t open, size_t close) {
     const char* name = p->text + open + 1;
     size_t n = close - open - 1;
     for (const NamedKey& key : namedKeys) {
         if (std::strlen(key.name) == n && strncasecmp(name, key.name, n) == 0) {
-            p->script->steps.push_back({.kind = key.kind, .value = key.value, .file = {}});
+            p->script->steps.push_back({.kind = key.kind, .value = key.value, .file = {}, .pointer = {}});
             return 0;
         }
     }
@@ -79,12 +149,17 @@ int parseName(Parse* p, size_t open, size_t close) {
             ms = ms * 10 + static_cast<uint64_t>(name[i] - '0');
             if (ms > KEY_SCRIPT_MAX_WAIT_MS) return fail(p, open + 1 + 5, "the wait is longer than a day");
         }
-        p->script->steps.push_back({.kind = KEY_STEP_WAIT, .value = static_cast<uint32_t>(ms), .file = {}});
+        p->script->steps.push_back({.kind = KEY_STEP_WAIT, .value = static_cast<uint32_t>(ms), .file = {}, .pointer = {}});
         return 0;
     }
     if (hasArgument(name, n, "shot", 4) && n > 5) {
-        p->script->steps.push_back({.kind = KEY_STEP_SHOT, .value = 0, .file = std::string(name + 5, n - 5)});
+        p->script->steps.push_back({.kind = KEY_STEP_SHOT, .value = 0, .file = std::string(name + 5, n - 5), .pointer = {}});
         return 0;
+    }
+    for (const PointerWord& word : pointerWords) {
+        size_t length = std::strlen(word.name);
+        if (n >= length && strncasecmp(name, word.name, length) == 0 && (n == length || name[length] == ' '))
+            return parsePointer(p, open, word, name + length, n - length);
     }
     if ((n == 4 || n == 5) && (strncasecmp(name, "wait", 4) == 0 || strncasecmp(name, "shot", 4) == 0))
         return fail(p, open, "<wait> and <shot> need an argument after one blank");
@@ -113,7 +188,7 @@ int parseKeyScript(const char* text, size_t length, bool fromFile, KeyScript* sc
         } else if (c == '\0') {
             return fail(&p, i, "a NUL character is not a key");
         } else {
-            script->steps.push_back({.kind = KEY_STEP_KEY, .value = static_cast<uint8_t>(c), .file = {}});
+            script->steps.push_back({.kind = KEY_STEP_KEY, .value = static_cast<uint8_t>(c), .file = {}, .pointer = {}});
         }
     }
     return 0;

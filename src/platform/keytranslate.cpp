@@ -53,7 +53,8 @@ WindowKey translatePcKey(PcKey key, char letter, unsigned modifiers) {
     bool enter = key == PC_KEY_ENTER || key == PC_KEY_KEYPAD_ENTER;
 
     if (enter && alt) return {WINDOW_KEY_FULLSCREEN, 0};
-    if (key == PC_KEY_PRINT_SCREEN || (ctrl && key == PC_KEY_F5)) return {WINDOW_KEY_SCREENSHOT, 0};
+    if (key == PC_KEY_PRINT_SCREEN || (ctrl && key == PC_KEY_F5))
+        return {(modifiers & KEY_MOD_SHIFT) != 0 ? WINDOW_KEY_SCALED_SHOT : WINDOW_KEY_SCREENSHOT, 0};
     if (enter) return {WINDOW_KEY_ORDINARY, ENTER};
     if (key == PC_KEY_ESCAPE) return {WINDOW_KEY_ORDINARY, ESCAPE};
     if (key == PC_KEY_BACKSPACE) return {WINDOW_KEY_ORDINARY, BACKSPACE};

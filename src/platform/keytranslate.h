@@ -16,6 +16,7 @@ enum PcKey {
 constexpr unsigned KEY_MOD_ALT = 1;
 constexpr unsigned KEY_MOD_CTRL = 2;
 constexpr unsigned KEY_MOD_NUM_LOCK = 4;
+constexpr unsigned KEY_MOD_SHIFT = 8;
 
 enum WindowKeyAction {
     WINDOW_KEY_NONE = 0,        // not a key of its own: nothing, or a character that arrives as text input
@@ -23,6 +24,7 @@ enum WindowKeyAction {
     WINDOW_KEY_EXTENDED,        // code is a PC scan code, read back as 0 and then the code
     WINDOW_KEY_FULLSCREEN,      // Alt+Enter: full screen on or off
     WINDOW_KEY_SCREENSHOT,      // Print Screen or Ctrl+F5: save the screen as a picture
+    WINDOW_KEY_SCALED_SHOT,     // the same with Shift: save the picture as the presenter shows it, at its scale
 };
 
 struct WindowKey {

@@ -131,6 +131,26 @@ int applyHeap(const char* value) {
     return 0;
 }
 
+int applyModel(const char* value) {
+    if (std::strcmp(value, "0") != 0 && std::strcmp(value, "1") != 0) return -1;
+    platformOptions.model = value[0] - '0';
+    return 0;
+}
+
+int applyNoIntro(const char*) { platformOptions.noIntro = true; return 0; }
+
+int applyExport(const char* value) {
+    if (std::strcmp(value, "csv") != 0) return -1;
+    platformOptions.exportFormat = value;
+    return 0;
+}
+
+int applyOutput(const char* value) {
+    if (*value == '\0') return -1;
+    platformOptions.outputName = value;
+    return 0;
+}
+
 // sim, audio, audio=NAME or file=PATH, the name and path not empty; whether they exist is the source's to say.
 int applySource(const char* value) {
     const bool named = std::strncmp(value, "audio=", 6) == 0 && value[6] != '\0';
@@ -182,6 +202,10 @@ const LongOption longOptions[] = {
     {.name = "full-scale", .rule = NEEDS_VALUE, .apply = applyFullScale,
      .expected = "must be a positive finite number of volts"},
     {.name = "rate", .rule = NEEDS_VALUE, .apply = applyRate, .expected = "must be a frame rate from 1000 to 1000000 Hz"},
+    {.name = "model", .rule = NEEDS_VALUE, .apply = applyModel, .expected = "must be 0 or 1"},
+    {.name = "no-intro", .rule = NO_VALUE, .apply = applyNoIntro},
+    {.name = "export", .rule = NEEDS_VALUE, .apply = applyExport, .expected = "must be csv"},
+    {.name = "output", .rule = NEEDS_VALUE, .apply = applyOutput, .expected = "must name a file"},
     {.name = "help", .rule = NO_VALUE, .apply = applyHelp},
     {.name = "version", .rule = NO_VALUE, .apply = applyVersion},
 };
@@ -250,6 +274,12 @@ int parsePlatformOptions(int argc, char** argv) {
     }
     if (platformOptions.keyScript != nullptr && platformOptions.keyScriptFile != nullptr) {
         std::fprintf(stderr, "vantiko: --keys and --keys-file cannot be used together (see --help)\n");
+        return REFUSED;
+    }
+    // --help and --version answer whatever else is given.
+    bool answering = platformOptions.help || platformOptions.version;
+    if (platformOptions.outputName != nullptr && platformOptions.exportFormat == nullptr && !answering) {
+        std::fprintf(stderr, "vantiko: --output names where an export goes; it needs --export (see --help)\n");
         return REFUSED;
     }
     return 0;

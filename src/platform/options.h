@@ -19,6 +19,10 @@ struct PlatformOptions {
     const char* phosphor = "white"; // --phosphor=white|green|amber (monochrome adapter)
     uint32_t heapBytes = 0;         // --heap=BYTES caps the far heap, 0 = default
     bool stats = false;             // --stats
+    int model = -1;                 // --model=0|1 answers the model prompt; -1 asks it
+    bool noIntro = false;           // --no-intro: no introduction on the text console
+    const char* exportFormat = nullptr;  // --export=csv: the logs named on the command line are exported
+    const char* outputName = nullptr;    // --output=FILE: where an export goes instead of standard output
     const char* source = "sim";     // --source=sim|audio|audio=NAME|file=PATH
     bool listSources = false;       // --list-sources
     int32_t channel = 1;            // --channel=N, 1..MAX_SOURCE_CHANNELS
@@ -33,7 +37,8 @@ extern PlatformOptions platformOptions;
 // Reads every argument that starts with "--" into platformOptions (argv[0], the program, is passed over);
 // others are left to the instrument's own option parser. An option given twice takes the last value.
 // Returns 0, or 2 after printing a message to standard error for an unknown long option, a value given to an
-// option that takes none, a missing value, or a bad value (--keys and --keys-file together count as bad).
+// option that takes none, a missing value, or a bad value (--keys and --keys-file together count as bad, and
+// so does --output without --export, unless --help or --version is there).
 int parsePlatformOptions(int argc, char** argv);
 
 // Starts the platform as the options say: clock, heap cap, key script (a malformed script is refused with a

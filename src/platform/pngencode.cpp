@@ -1,6 +1,6 @@
-// The PNG writer: the screen's rows packed two pixels a byte, compressed as one deflate block with the fixed
-// Huffman codes, whose matches are found at the previous pixel pair, the row above and the last place the same
-// three bytes were seen; a screen of lines, text and flat areas needs no more.
+// The PNG writer: the screen's rows packed two pixels a byte (a picture's rows three bytes a pixel), compressed
+// as one deflate block with the fixed Huffman codes, whose matches are found at the previous pixel pair, the row
+// above and the last place the same three bytes were seen; a screen of lines, text and flat areas needs no more.
 #include "platform/pngencode.h"
 
 #include <array>
@@ -154,6 +154,9 @@ void deflate(const std::vector<uint8_t>& data, size_t rowBytes, std::vector<uint
 
 // --- The file ------------------------------------------------------------------------------------------------
 
+constexpr uint8_t COLOR_TYPE_TRUECOLOR = 2;
+constexpr uint8_t COLOR_TYPE_MAPPED = 3;
+
 void putBigEndian(std::vector<uint8_t>* out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(value >> shift));
 }
@@ -166,17 +169,29 @@ void putChunk(std::vector<uint8_t>* png, const char* type, const std::vector<uin
     putBigEndian(png, crc32(png->data() + start, png->size() - start));
 }
 
+// The signature and the header of a picture of width x height pixels of the given bit depth and colour type.
+void startPng(std::vector<uint8_t>* png, int width, int height, uint8_t bitDepth, uint8_t colorType) {
+    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png->assign(SIGNATURE, SIGNATURE + 8);
+    std::vector<uint8_t> header;
+    putBigEndian(&header, static_cast<uint32_t>(width));
+    putBigEndian(&header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {bitDepth, colorType, 0, 0, 0});   // deflate, no filter, no interlace
+    putChunk(png, "IHDR", header);
+}
+
+// The rows (each rowBytes long, its filter type first) compressed, and the end of the file.
+void finishPng(std::vector<uint8_t>* png, const std::vector<uint8_t>& rows, size_t rowBytes) {
+    std::vector<uint8_t> compressed;
+    deflate(rows, rowBytes, &compressed);
+    putChunk(png, "IDAT", compressed);
+    putChunk(png, "IEND", {});
+}
+
 }  // namespace
 
 void encodeScreenPng(const ScreenImage& image, std::vector<uint8_t>* png) {
-    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png->assign(SIGNATURE, SIGNATURE + 8);
-
-    std::vector<uint8_t> header;
-    putBigEndian(&header, static_cast<uint32_t>(image.width));
-    putBigEndian(&header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), {4, 3, 0, 0, 0});   // 4 bits a pixel, colour-mapped, deflate, no filter, no interlace
-    putChunk(png, "IHDR", header);
+    startPng(png, image.width, image.height, 4, COLOR_TYPE_MAPPED);   // 4 bits a pixel
 
     std::vector<uint8_t> palette;
     for (uint32_t colour : image.palette) palette.insert(palette.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
@@ -190,8 +205,21 @@ void encodeScreenPng(const ScreenImage& image, std::vector<uint8_t>* png) {
         uint8_t* to = rows.data() + y * rowBytes + 1;
         for (int x = 0; x < image.width; x++) to[x / 2] |= static_cast<uint8_t>((from[x] & 15) << ((x & 1) != 0 ? 0 : 4));
     }
-    std::vector<uint8_t> compressed;
-    deflate(rows, rowBytes, &compressed);
-    putChunk(png, "IDAT", compressed);
-    putChunk(png, "IEND", {});
+    finishPng(png, rows, rowBytes);
+}
+
+void encodeColorPng(int width, int height, const uint32_t* rgb, std::vector<uint8_t>* png) {
+    startPng(png, width, height, 8, COLOR_TYPE_TRUECOLOR);
+    size_t rowBytes = 1 + 3 * static_cast<size_t>(width);
+    std::vector<uint8_t> rows(rowBytes * height, 0);
+    for (int y = 0; y < height; y++) {
+        const uint32_t* from = rgb + static_cast<size_t>(y) * width;
+        uint8_t* to = rows.data() + y * rowBytes + 1;
+        for (int x = 0; x < width; x++) {
+            to[3 * x] = static_cast<uint8_t>(from[x] >> 16);
+            to[3 * x + 1] = static_cast<uint8_t>(from[x] >> 8);
+            to[3 * x + 2] = static_cast<uint8_t>(from[x]);
+        }
+    }
+    finishPng(png, rows, rowBytes);
 }

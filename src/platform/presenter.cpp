@@ -1,6 +1,6 @@
 // The presenter: an SDL window that shows the instrument's screen and types its keys, or nothing when headless.
 //
-// Sections: window state, showing the screen, keys and screenshots, events, the contract.
+// Sections: window state, showing the screen, keys and screenshots, the mouse, events, the contract.
 #include "platform/presenter.h"
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "platform/windowframe.h"
 #include "platform/windowkeys.h"
 #include "platform/windowlayout.h"
+#include "platform/windowmouse.h"
 #include "platform/windowsystem.h"
 
 namespace {
@@ -133,9 +134,12 @@ void handleKeyDown(const SDL_KeyboardEvent& event) {
         if (event.repeat == 0) toggleFullscreen();
         break;
     case WINDOW_KEY_SCREENSHOT:
+    case WINDOW_KEY_SCALED_SHOT:
         if (event.repeat == 0) {
+            // At the window's scale the picture is the part of the window the screen fills.
+            bool scaled = key.action == WINDOW_KEY_SCALED_SHOT;
             char name[32];
-            takeNumberedScreenshot(name, sizeof name);
+            takeNumberedScreenshot(scaled ? frame.fit.width : 0, scaled ? frame.fit.height : 0, name, sizeof name);
         }
         break;
     case WINDOW_KEY_NONE: break;
@@ -152,6 +156,42 @@ void handleTextInput(const SDL_TextInputEvent& event) {
 // Closing the window is the quit key: the run is asked to end, and ends through the instrument's shutdown.
 void quitFromWindow() {
     requestRunEnd(RUN_WINDOW_CLOSED);
+}
+
+// --- The mouse -----------------------------------------------------------------------------------------------
+
+MouseGesture gesture;
+
+// The surface pixel under a window position (in the window's own coordinates, which may differ from the
+// surface's pixels on a high-resolution display).
+void surfacePointOf(int windowX, int windowY, int* x, int* y) {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    *x = windowWidth > 0 ? windowX * frame.outputWidth / windowWidth : windowX;
+    *y = windowHeight > 0 ? windowY * frame.outputHeight / windowHeight : windowY;
+}
+
+void handleMouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT) return;
+    int x, y;
+    surfacePointOf(event.x, event.y, &x, &y);
+    if (event.type == SDL_MOUSEBUTTONUP)
+        releaseMouse(&gesture);
+    else if (pressMouse(&gesture, frame, x, y))
+        keyJustTyped = true;
+}
+
+void handleMouseMotion(const SDL_MouseMotionEvent& event) {
+    int x, y;
+    surfacePointOf(event.x, event.y, &x, &y);
+    if (moveMouse(&gesture, frame, x, y)) keyJustTyped = true;
+}
+
+void handleMouseWheel(const SDL_MouseWheelEvent& event) {
+    int x, y;
+    surfacePointOf(event.mouseX, event.mouseY, &x, &y);
+    int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    if (turnMouseWheel(frame, x, y, notches, (SDL_GetModState() & KMOD_SHIFT) != 0)) keyJustTyped = true;
 }
 
 // --- Events --------------------------------------------------------------------------------------------------
@@ -174,6 +214,10 @@ void pumpEvents() {
         case SDL_QUIT: quitFromWindow(); break;
         case SDL_KEYDOWN: handleKeyDown(event.key); break;
         case SDL_TEXTINPUT: handleTextInput(event.text); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: handleMouseButton(event.button); break;
+        case SDL_MOUSEMOTION: handleMouseMotion(event.motion); break;
+        case SDL_MOUSEWHEEL: handleMouseWheel(event.wheel); break;
         case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
         default: break;
         }

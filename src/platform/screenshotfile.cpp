@@ -2,43 +2,32 @@
 #include "platform/screenshotfile.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "platform/filekind.h"
 #include "platform/graphics.h"
+#include "platform/notices.h"
+#include "platform/numberedname.h"
 
-namespace {
-
-constexpr int MAX_SCREENSHOTS = 1000;
-
-// Claims the next free numbered file name in the current directory; creating it exclusively means two
-// screenshots can never be written into the same file.
-bool claimScreenshotName(char* name, size_t size) {
-    for (int n = 0; n < MAX_SCREENSHOTS; n++) {
-        std::snprintf(name, size, "vantiko%03d.png", n);
-        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd >= 0) {
-            close(fd);
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-int takeNumberedScreenshot(char* name, size_t size) {
-    if (!claimScreenshotName(name, size)) {
+int takeNumberedScreenshot(int width, int height, char* name, size_t size) {
+    if (claimNumberedName(".png", name, size) != 0) {
         std::fprintf(stderr, "vantiko: no free screenshot name (vantiko000.png to vantiko999.png are taken)\n");
+        postNotice("Screenshot not saved: vantiko000.png to vantiko999.png are taken");
         return -1;
     }
-    if (saveScreenshot(name) != 0) {
-        unlink(name);
+    bool scaled = width > 0 && height > 0;
+    if ((scaled ? saveScaledScreenshot(name, width, height) : saveScreenshot(name)) != 0) {
+        releaseNumberedName(name);
         std::fprintf(stderr, "vantiko: could not write the screenshot %s\n", name);
+        postNotice("Screenshot not saved: the file could not be written");
         return -1;
     }
     std::fflush(stdout);
     std::printf("Screenshot saved to %s\n", name);
     std::fflush(stdout);
+    char where[NOTICE_SIZE];
+    absoluteName(name, where, sizeof where);
+    char notice[NOTICE_SIZE + 32];
+    std::snprintf(notice, sizeof notice, "Screenshot saved to %s", where);
+    postNotice(notice);
     return 0;
 }

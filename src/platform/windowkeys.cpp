@@ -43,6 +43,7 @@ WindowKey translateKeyDown(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod) {
     if ((mod & KMOD_ALT) != 0) modifiers |= KEY_MOD_ALT;
     if ((mod & KMOD_CTRL) != 0) modifiers |= KEY_MOD_CTRL;
     if ((mod & KMOD_NUM) != 0) modifiers |= KEY_MOD_NUM_LOCK;
+    if ((mod & KMOD_SHIFT) != 0) modifiers |= KEY_MOD_SHIFT;
     char letter = key >= SDLK_a && key <= SDLK_z ? static_cast<char>('a' + (key - SDLK_a)) : 0;
     return translatePcKey(pcKeyOf(scancode), letter, modifiers);
 }

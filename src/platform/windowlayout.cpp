@@ -2,6 +2,7 @@
 #include "platform/windowlayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -36,6 +37,19 @@ WindowRect fitScreenToOutput(int screenWidth, int outputWidth, int outputHeight)
     r.x = (outputWidth - r.width) / 2;
     r.y = (outputHeight - r.height) / 2;
     return r;
+}
+
+bool pictureToScreen(const WindowRect& fit, int screenWidth, int screenHeight, int px, int py, int* sx, int* sy) {
+    *sx = 0;
+    *sy = 0;
+    if (fit.width <= 0 || fit.height <= 0 || screenWidth <= 0 || screenHeight <= 0) return false;
+    bool inside = px >= fit.x && px < fit.x + fit.width && py >= fit.y && py < fit.y + fit.height;
+    // The screen pixel that the picture position's centre samples, as the window's frame draws it.
+    int64_t x = ((int64_t{2} * (px - fit.x) + 1) * screenWidth) / (int64_t{2} * fit.width);
+    int64_t y = ((int64_t{2} * (py - fit.y) + 1) * screenHeight) / (int64_t{2} * fit.height);
+    *sx = static_cast<int>(std::clamp<int64_t>(x, 0, screenWidth - 1));
+    *sy = static_cast<int>(std::clamp<int64_t>(y, 0, screenHeight - 1));
+    return inside;
 }
 
 int chooseWindowScale(int requestedScale, int screenWidth, int boundsWidth, int boundsHeight) {

@@ -20,6 +20,11 @@ int monitorHeight(int screenWidth);
 // one multiple fits. Never wider or taller than the output; empty only for an empty output.
 WindowRect fitScreenToOutput(int screenWidth, int outputWidth, int outputHeight);
 
+// The screen pixel (*sx, *sy) under the output point (px, py) of a picture placed at fit, for a screen of
+// screenWidth x screenHeight. True when the point lies on the picture; the pixel is held to the screen's edges
+// either way. False also for an empty picture (the pixel is then 0, 0).
+bool pictureToScreen(const WindowRect& fit, int screenWidth, int screenHeight, int px, int py, int* sx, int* sy);
+
 // The start scale of the window: the requested one when it is 1 or more, otherwise the largest whole multiple
 // whose window fits the usable desktop (boundsWidth x boundsHeight), and at least 1.
 int chooseWindowScale(int requestedScale, int screenWidth, int boundsWidth, int boundsHeight);

@@ -20,6 +20,7 @@
 #include "files/logviewer.h"
 #include "files/logwriter.h"
 #include "platform/console.h"
+#include "platform/filekind.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
@@ -281,6 +282,16 @@ static void acceptLoadName(const char* text) {
     drawSetupMenu();
 }
 
+// Where the configuration went, on the prompt row: a program started from the desktop has no terminal.
+static void showWhereSaved() {
+    char path[FILE_NAME_SIZE], where[EDIT_BUFFER_SIZE - 10];
+    findRecordFile(configFiles.saveName, path, sizeof path);
+    absoluteName(path, where, sizeof where);
+    char message[EDIT_BUFFER_SIZE];
+    std::snprintf(message, sizeof message, "saved to %s", where);
+    showPromptMessage(message);
+}
+
 static void acceptSaveName(const char* text) {
     // Copied before the check, so a refused name stays what the user typed.
     copyText(configFiles.saveName, sizeof configFiles.saveName, text);
@@ -288,7 +299,7 @@ static void acceptSaveName(const char* text) {
         showPromptMessage("bad file");
         return;
     }
-    drawSetupMenu();
+    showWhereSaved();
 }
 
 // Edits a copy of text; the item takes it only on Enter.

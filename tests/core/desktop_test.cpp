@@ -1,7 +1,6 @@
 // The program on the desktop: its desktop entry, what the install puts where, the manual page, and the README
 // with its pictures, each checked against the program itself.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/picture.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -72,26 +72,6 @@ std::map<std::string, std::string> readDesktopEntry(const std::string& path) {
     return keys;
 }
 
-struct Picture {
-    bool read = false;
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-Picture readPng(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    picture.read = png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-    picture.width = image.width;
-    picture.height = image.height;
-    png_image_free(&image);
-    return picture;
-}
-
 std::string projectVersion() {
     std::smatch m;
     std::string project = readFile(SOURCE + "/CMakeLists.txt");
@@ -144,10 +124,10 @@ TEST(Desktop, InstallPutsEveryFileInItsStandardPlaceAndTheEntryFindsProgramAndIc
     for (int size : {48, 128, 256}) {
         std::string icon = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                            "/apps/vantiko.png";
-        Picture picture = readPng(icon);
-        EXPECT_TRUE(picture.read) << icon;
-        EXPECT_EQ(picture.width, static_cast<uint32_t>(size)) << icon;
-        EXPECT_EQ(picture.height, static_cast<uint32_t>(size)) << icon;
+        Picture picture = readPicture(icon);
+        EXPECT_GT(picture.width, 0) << icon;
+        EXPECT_EQ(picture.width, size) << icon;
+        EXPECT_EQ(picture.height, size) << icon;
     }
 
     std::map<std::string, std::string> entry = readDesktopEntry(prefix + "/share/applications/vantiko.desktop");
@@ -219,10 +199,10 @@ TEST(Desktop, TheReadmesPicturesAreTheProgramsScreenAsItIsNow) {
     ASSERT_EQ(make.status, 0) << make.output;
     for (const std::string& name : shown) {
         std::string committed = SOURCE + "/docs/images/" + name;
-        Picture now = readPng(fresh + "/" + name);
-        Picture then = readPng(committed);
-        ASSERT_TRUE(now.read) << "scripts/screenshots.sh makes no " << name;
-        ASSERT_TRUE(then.read) << committed;
+        Picture now = readPicture(fresh + "/" + name);
+        Picture then = readPicture(committed);
+        ASSERT_GT(now.width, 0) << "scripts/screenshots.sh makes no " << name;
+        ASSERT_GT(then.width, 0) << committed;
         bool same = now.width == then.width && now.height == then.height && now.rgb == then.rgb;
         if (!same) {
             std::string actual = committed.substr(0, committed.size() - 4) + ".ACTUAL.png";

@@ -28,6 +28,7 @@ TEST(RunEnd, KeysUsedUpInEveryWaitEndTheRunThroughTheShutdown) {
         {"a trigger that never fires", "10<Down><Down><Down><Left><wait 1500>"},
         {"roll capture", "1<wait 300>R<wait 800>"},
         {"the setup menu's page", "1<wait 300>M"},
+        {"the key help page", "0<wait 300><F1>"},
         {"the setup menu's line editor", "1<wait 300>M1AB"},
         {"the command shell's line", "1<wait 300>M9touch RAN"},
     };

@@ -109,6 +109,7 @@ const struct {
     {"heap", "100000"},     {"stats", nullptr},     {"help", nullptr},         {"version", nullptr},
     {"source", "sim"},      {"list-sources", nullptr}, {"channel", "2"},     {"full-scale", "2.5"},
     {"rate", "48000"},
+    {"model", "1"},         {"no-intro", nullptr},  {"export", "csv"},         {"output", "out.csv"},
 };
 
 TEST(Usage, EveryLongOptionIsListedAndEveryOneListedIsAccepted) {

@@ -1,6 +1,5 @@
 // The cursor lines on the trace area, their readouts in both views, the panel highlight and the redraw service.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/options.h"
 #include "state/state.h"
 #include "support/headless.h"
+#include "support/picture.h"
 #include "support/run_program.h"
 
 namespace {
@@ -362,33 +362,6 @@ TEST_F(CursorTest, ModelZeroHasNoCursors) {
 }
 
 // --- The whole program ---------------------------------------------------------------------------------------
-
-// A screenshot read back as 0xRRGGBB values.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    uint32_t at(int x, int y) const {
-        const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-    }
-};
-
-Picture readPicture(const std::string& file) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        picture.width = static_cast<int>(image.width);
-        picture.height = static_cast<int>(image.height);
-        picture.rgb = std::move(rgb);
-    }
-    png_image_free(&image);
-    return picture;
-}
 
 // The VGA trace area and the white of its lines.
 constexpr int AREA_LEFT = 69, AREA_TOP = 233;

@@ -1,7 +1,6 @@
 // The spectrum view: the adaptive scale, the curve and its erasure by exclusive-or, the labels and the cursor
 // lines put back after a rescale.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "display/cursors.h"
 #include "display/spectrumdisplay.h"
 #include "display_fixture.h"
+#include "support/picture.h"
 #include "support/run_program.h"
 
 namespace {
@@ -238,29 +238,6 @@ TEST_F(SpectrumDisplayTest, HostileValuesStayOnTheScreen) {
 
 // --- The whole program ------------------------------------------------------------------------------------
 
-// A screenshot as 0xRRGGBB pixels.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    bool white(int x, int y) const { return rgb[y * width + x] == 0xFFFFFF; }
-};
-
-Picture readPicture(const std::string& file) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        picture.width = int(image.width);
-        picture.height = int(image.height);
-        for (size_t i = 0; i + 2 < bytes.size(); i += 3) picture.rgb.push_back(uint32_t(bytes[i]) << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
-    }
-    png_image_free(&image);
-    return picture;
-}
-
 // The demonstration's 5.1 Hz sine at 100 ms per division (500 samples per second) falls on bin 2.6: F shows its
 // spectrum with the peak on the top line there, over the axes of the view.
 TEST(SpectrumRun, KeyFShowsTheSpectrumOfTheLiveSignal) {
@@ -270,7 +247,7 @@ TEST(SpectrumRun, KeyFShowsTheSpectrumOfTheLiveSignal) {
     Picture shot = readPicture(dir + "/spectrum.png");
     ASSERT_EQ(shot.width, 640);
     const int left = 69, top = 233;   // the trace area of the 640 x 480 screen
-    auto at = [&](int x, int y) { return shot.white(left + x, top + y); };
+    auto at = [&](int x, int y) { return shot.at(left + x, top + y) == 0xFFFFFF; };
 
     int axis = 0;
     for (int x = 89; x <= 471; x++) axis += at(x, 215);

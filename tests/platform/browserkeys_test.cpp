@@ -53,6 +53,7 @@ TEST(BrowserKeys, KeyPressesGiveTheCodesTheWindowGives) {
         {"Alt+keypad Enter", "NumpadEnter", "Enter", KEY_MOD_ALT, WINDOW_KEY_FULLSCREEN, 0},
         {"Print Screen", "PrintScreen", "PrintScreen", 0, WINDOW_KEY_SCREENSHOT, 0},
         {"Ctrl+F5", "F5", "F5", KEY_MOD_CTRL, WINDOW_KEY_SCREENSHOT, 0},
+        {"Shift+Print Screen", "PrintScreen", "PrintScreen", KEY_MOD_SHIFT, WINDOW_KEY_SCALED_SHOT, 0},
         {"a Num Lock bit from the caller is not believed", "Numpad8", "ArrowUp", KEY_MOD_NUM_LOCK,
          WINDOW_KEY_EXTENDED, SCAN_UP},
     };

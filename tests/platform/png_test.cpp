@@ -1,5 +1,4 @@
-// Tests of screenshots: the PNG written by saveScreenshot, read back with libpng pixel by pixel.
-#include <png.h>
+// Tests of screenshots: the PNG written by saveScreenshot, read back pixel by pixel.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,37 +8,11 @@
 #include "platform/textscreen.h"
 #include "platform/graphicstest.h"
 #include "platform/textfile.h"
+#include "support/picture.h"
 #include "support/run_program.h"
 #include "support/scratch_nodes.h"
 
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    uint32_t at(int x, int y) const {
-        const uint8_t* p = &rgb[3 * ((size_t)y * width + x)];
-        return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
-    }
-};
-
-Picture readPng(const std::string& file) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str()))
-        return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        picture.width = (int)image.width;
-        picture.height = (int)image.height;
-        picture.rgb = std::move(rgb);
-    }
-    png_image_free(&image);
-    return picture;
-}
 
 class ScreenshotTest : public GraphicsTest {
 protected:
@@ -63,7 +36,7 @@ TEST_F(ScreenshotTest, AColourScreenIsWrittenPixelForPixelWithTheBackgroundInEnt
     drawLine(10, 200, 20, 200);
     ASSERT_EQ(saveScreenshot(file.c_str()), 0);
 
-    Picture picture = readPng(file);
+    Picture picture = readPicture(file);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 350);
     EXPECT_EQ(picture.at(0, 0), 0xAA0000u);
@@ -88,7 +61,7 @@ TEST_F(ScreenshotTest, TheMonochromeScreenIsBlackAndWhiteWhateverTheBackground) 
     putPixel(5, 347, 63);
     ASSERT_EQ(saveScreenshot(file.c_str()), 0);
 
-    Picture picture = readPng(file);
+    Picture picture = readPicture(file);
     ASSERT_EQ(picture.width, 720);
     ASSERT_EQ(picture.height, 348);
     EXPECT_EQ(picture.at(719, 0), 0xFFFFFFu);
@@ -101,7 +74,7 @@ TEST_F(ScreenshotTest, WhileGraphicsAreClosedTheShotIsOfTheTextConsole) {
     clearTextScreen();
     consolePrint("-");
     ASSERT_EQ(saveScreenshot(file.c_str()), 0);
-    Picture picture = readPng(file);
+    Picture picture = readPicture(file);
     ASSERT_EQ(picture.width, 720);
     ASSERT_EQ(picture.height, 400);
     // The minus sign: row 3 of the 8x8 picture, doubled to scan lines 6 and 7, in columns 1..5.

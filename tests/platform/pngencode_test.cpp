@@ -1,7 +1,5 @@
-// Tests of the PNG writer on screens of every kind of content: noise that nothing compresses, long runs, rows
-// that repeat and odd widths, each read back with libpng pixel by pixel.
-#include <png.h>
-
+// Tests of the PNG writer on screens and pictures of every kind of content: noise that nothing compresses, long
+// runs, rows that repeat and odd widths, each read back with libpng pixel by pixel.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -9,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pngencode.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -17,19 +16,6 @@ struct Case {
     int width, height;
     uint8_t (*pixel)(int x, int y, std::mt19937& random);
 };
-
-// The picture of screen as RGB bytes read back from its PNG, or nothing when libpng refuses it.
-std::vector<uint8_t> decode(const std::vector<uint8_t>& png, int width, int height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    bool good = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && static_cast<int>(image.width) == width &&
-                static_cast<int>(image.height) == height;
-    png_image_free(&image);
-    return good ? rgb : std::vector<uint8_t>{};
-}
 
 TEST(PngWriter, EveryScreenReadsBackPixelForPixel) {
     const Case cases[] = {
@@ -52,15 +38,38 @@ TEST(PngWriter, EveryScreenReadsBackPixelForPixel) {
         for (int i = 0; i < 16; i++) image.palette[i] = 0x010203u * static_cast<uint32_t>(i * 13) ^ 0x00FF00u * (i & 1);
         std::vector<uint8_t> png;
         encodeScreenPng(image, &png);
-        std::vector<uint8_t> rgb = decode(png, c.width, c.height);
-        ASSERT_EQ(rgb.size(), pixels.size() * 3) << c.name;
+        Picture read = decodePicture(png);
+        ASSERT_EQ(read.width, c.width) << c.name;
+        ASSERT_EQ(read.height, c.height) << c.name;
         int mismatches = 0;
-        for (size_t i = 0; i < pixels.size(); i++) {
-            uint32_t colour = image.palette[pixels[i] & 15];
-            mismatches += rgb[3 * i] != uint8_t(colour >> 16) || rgb[3 * i + 1] != uint8_t(colour >> 8) ||
-                          rgb[3 * i + 2] != uint8_t(colour);
-        }
+        for (size_t i = 0; i < pixels.size(); i++) mismatches += read.rgb[i] != image.palette[pixels[i] & 15];
         EXPECT_EQ(mismatches, 0) << c.name;
+    }
+}
+
+// A picture in any colours, as a presenter shows the screen: noise, flat colour with a ramp, an odd width.
+TEST(PngWriter, EveryColourPictureReadsBackPixelForPixel) {
+    const struct {
+        const char* name;
+        int width, height;
+        uint32_t (*pixel)(int x, int y, std::mt19937& random);
+    } cases[] = {
+        {"noise", 1280, 960, [](int, int, std::mt19937& r) { return static_cast<uint32_t>(r() & 0xFFFFFF); }},
+        {"blocks and a ramp", 641, 481,
+         [](int x, int y, std::mt19937&) { return y < 240 ? 0x0000AAu : static_cast<uint32_t>(x / 3 * 0x010101 & 0xFFFFFF); }},
+        {"one pixel", 1, 1, [](int, int, std::mt19937&) { return 0x123456u; }},
+    };
+    std::mt19937 random(20240602);
+    for (const auto& c : cases) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height);
+        for (int y = 0; y < c.height; y++)
+            for (int x = 0; x < c.width; x++) pixels[static_cast<size_t>(y) * c.width + x] = c.pixel(x, y, random);
+        std::vector<uint8_t> png;
+        encodeColorPng(c.width, c.height, pixels.data(), &png);
+        Picture read = decodePicture(png);
+        ASSERT_EQ(read.width, c.width) << c.name;
+        ASSERT_EQ(read.height, c.height) << c.name;
+        EXPECT_TRUE(read.rgb == pixels) << c.name;
     }
 }
 

@@ -56,6 +56,8 @@ TEST(WindowKeys, KeyPressesGiveDosCodesScanCodesAndWindowActions) {
         {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, WINDOW_KEY_FULLSCREEN, 0},
         {"Print Screen", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, WINDOW_KEY_SCREENSHOT, 0},
         {"Ctrl+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL, WINDOW_KEY_SCREENSHOT, 0},
+        {"Shift+Print Screen", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_RSHIFT, WINDOW_KEY_SCALED_SHOT, 0},
+        {"Ctrl+Shift+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LSHIFT, WINDOW_KEY_SCALED_SHOT, 0},
     };
     for (const KeyCase& c : cases) {
         WindowKey k = translateKeyDown(c.scancode, c.key, c.mod);

@@ -14,10 +14,14 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keyqueue.h"
+#include "platform/notices.h"
 #include "platform/options.h"
+#include "platform/pointer.h"
 #include "platform/presenter.h"
 #include "platform/process.h"
+#include "support/picture.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -227,19 +231,125 @@ TEST_F(PresenterTest, PrintScreenSavesTheNextFreeNumberedPicture) {
     EXPECT_EQ(out, "Screenshot saved to vantiko001.png\nScreenshot saved to vantiko002.png\n");
     EXPECT_EQ(readFile(dir + "/vantiko000.png"), "an earlier picture");
     for (const char* name : {"/vantiko001.png", "/vantiko002.png"}) {
-        std::string png = readFile(dir + name);
-        ASSERT_GT(png.size(), 24u) << name;
-        EXPECT_EQ(png.substr(1, 3), "PNG");
         // The picture is the screen itself, one pixel per screen pixel: 640 x 350.
-        auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
-                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
-        };
-        EXPECT_EQ(be32(16), 640u);
-        EXPECT_EQ(be32(20), 350u);
+        Picture shot = readPicture(dir + name);
+        EXPECT_EQ(shot.width, 640) << name;
+        EXPECT_EQ(shot.height, 350) << name;
     }
     EXPECT_TRUE(keyQueueEmpty());
     std::filesystem::remove_all(dir);
+}
+
+void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void pushWheel(int x, int y, int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// The pointer event behind the next queued key, which must be one.
+PointerEvent takePointerEvent() {
+    EXPECT_EQ(takeQueuedKey(), KEY_EXTENDED | SCAN_POINTER);
+    adoptQueuedPointerEvent();
+    return currentPointerEvent();
+}
+
+// An EGA screen at twice its size: the 1280 x 960 window shows 640 x 350 pixels, two columns and 960/350
+// rows each. Only the left button and the wheel count; hovering sends nothing.
+TEST_F(PresenterTest, TheMouseComesAsPointerEventsInScreenPixels) {
+    openDummyWindow("ega", 2);
+    ASSERT_EQ(openGraphics(), GR_OK);
+    serviceAfterPause();
+    pushMouse(SDL_MOUSEMOTION, 300, 300);                    // hovering
+    pushMouse(SDL_MOUSEBUTTONDOWN, 400, 300, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 641, 481);                // a click at screen (320, 175)
+    pushMouse(SDL_MOUSEMOTION, 700, 481);
+    pushMouse(SDL_MOUSEMOTION, 800, 960 + 100);              // beyond the picture: held to its edge
+    pushMouse(SDL_MOUSEBUTTONUP, 800, 900);
+    pushMouse(SDL_MOUSEMOTION, 900, 900);                    // hovering again
+    pushWheel(100, 200, 2);
+    serviceAfterPause();
+    SDL_SetModState(KMOD_LSHIFT);
+    pushWheel(100, 200, -1);
+    serviceAfterPause();
+    SDL_SetModState(KMOD_NONE);
+
+    PointerEvent click = takePointerEvent();
+    EXPECT_EQ(click.kind, POINTER_CLICK);
+    EXPECT_EQ(click.x, 320);
+    EXPECT_EQ(click.y, 175);
+    PointerEvent drag = takePointerEvent();   // the two moves, merged while waiting
+    EXPECT_EQ(drag.kind, POINTER_DRAG);
+    EXPECT_TRUE(drag.first);
+    EXPECT_EQ(drag.x, 320);
+    EXPECT_EQ(drag.y, 175);
+    EXPECT_EQ(drag.x2, 400);
+    EXPECT_EQ(drag.y2, 349);
+    PointerEvent wheel = takePointerEvent();
+    EXPECT_EQ(wheel.kind, POINTER_WHEEL);
+    EXPECT_EQ(wheel.x, 50);
+    EXPECT_EQ(wheel.y, 73);
+    EXPECT_EQ(wheel.notches, 2);
+    EXPECT_FALSE(wheel.shift);
+    PointerEvent shifted = takePointerEvent();
+    EXPECT_EQ(shifted.notches, -1);
+    EXPECT_TRUE(shifted.shift);
+    EXPECT_TRUE(keyQueueEmpty());
+
+    // On the text console (the model prompt, the shell) the mouse does nothing.
+    closeGraphics();
+    pushMouse(SDL_MOUSEBUTTONDOWN, 641, 481);
+    pushWheel(100, 200, 1);
+    serviceAfterPause();
+    EXPECT_TRUE(keyQueueEmpty());
+}
+
+// Shift+Print Screen saves the picture as the window shows it, at its scale, and the instrument is told
+// where it went.
+TEST_F(PresenterTest, ShiftPrintScreenSavesThePictureAtTheWindowsScale) {
+    ScratchDir dir;
+    std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    openDummyWindow("ega", 2);
+    ASSERT_EQ(openGraphics(), GR_OK);
+    setFillStyle(SOLID_FILL, getMaxColor());
+    fillBar(0, 0, 319, 174);
+    serviceAfterPause();
+    char notice[NOTICE_SIZE];
+    while (takeNotice(notice, sizeof notice)) {}
+    pushKeyDown(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_LSHIFT);
+    testing::internal::CaptureStdout();
+    serviceAfterPause();
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(before.c_str()), 0);
+    EXPECT_EQ(out, "Screenshot saved to vantiko000.png\n");
+    ASSERT_TRUE(takeNotice(notice, sizeof notice));
+    EXPECT_EQ(std::string(notice), "Screenshot saved to " + dir.path + "/vantiko000.png");
+
+    // The whole window's picture: the filled quarter of the screen covers the top left quarter of it.
+    Picture shot = readPicture(dir.path + "/vantiko000.png");
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_EQ(shot.at(600, 450), shot.at(10, 10));
+    EXPECT_NE(shot.at(700, 500), shot.at(10, 10));
+    EXPECT_TRUE(keyQueueEmpty());
 }
 
 TEST_F(PresenterTest, ClosingTheWindowAsksTheRunToEndAsTheQuitKeyDoes) {

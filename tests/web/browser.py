@@ -234,6 +234,15 @@ class Page:
         self.call('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': key, 'code': code, 'modifiers': modifiers,
                                              'windowsVirtualKeyCode': windows_code})
 
+    def mouse(self, kind, x, y, button='none', buttons=0, delta_y=0, modifiers=0):
+        """One mouse event through the browser's input at (x, y) of the page: kind is mousePressed,
+        mouseReleased, mouseMoved or mouseWheel (delta_y as the page scrolls, negative upward)."""
+        event = {'type': kind, 'x': x, 'y': y, 'button': button, 'buttons': buttons, 'modifiers': modifiers,
+                 'clickCount': 1 if kind in ('mousePressed', 'mouseReleased') else 0}
+        if kind == 'mouseWheel':
+            event.update({'deltaX': 0, 'deltaY': delta_y})
+        self.call('Input.dispatchMouseEvent', event)
+
 
 # --- Pictures ----------------------------------------------------------------------------------------------------
 

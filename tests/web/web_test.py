@@ -4,7 +4,7 @@ desktop build's run of the same keys.
 
 Usage: web_test.py --site DIR --program DESKTOP_PROGRAM --screenshots scripts/screenshots.sh CASE
 CASE is one of: pictures-vga, pictures-ega, pictures-herc, typed-keys, upload-config, refused-upload, bad-input,
-shell, controls.
+shell, controls, mouse.
 """
 
 import argparse
@@ -290,6 +290,44 @@ def case_controls(run):
           'fills the screen')
 
 
+# --- The mouse ---------------------------------------------------------------------------------------------------
+
+# The time per division readout of model I on the VGA screen, in screen pixels.
+TIME_READOUT = (120, 56)
+
+
+def case_mouse(run):
+    """A click on the time readout and three notches of the wheel with Shift, through the browser's mouse, make
+    the same time base as the desktop's <click> and <wheel> at the same screen pixel: the sweeps F2 saves agree."""
+    x, y = TIME_READOUT
+    keys = f'00<wait 1000><click {x} {y}><wheel {x} {y} 3 shift><wait 1000><F2><Esc>'
+    status, errors, directory = run.desktop(keys)
+    check(status == 0, f'the desktop run failed ({status}): {errors}')
+    expected = read(os.path.join(directory, 'vantiko000.csv'))
+    status, errors, untouched = run.desktop('00<wait 1000><F2><Esc>', name='untouched')
+    check(expected != read(os.path.join(untouched, 'vantiko000.csv')), 'the desktop\'s mouse changed nothing')
+
+    page = run.page
+    page.navigate(run.url(bare=1, clock='virtual'))
+    page.evaluate("document.getElementById('screen').focus()")
+    press(page, typed('0'))
+    press(page, typed('0'))
+    # The bare page shows the screen at scale 1, so a canvas pixel is a screen pixel.
+    left, top = page.evaluate("(() => { const b = document.getElementById('screen').getBoundingClientRect(); "
+                              "return [b.left, b.top]; })()")
+    at = (left + x + 0.5, top + y + 0.5)
+    page.wait_for('!vantiko.keysWaiting()', 'the program to take the keys typed before')
+    page.mouse('mousePressed', *at, button='left', buttons=1)
+    page.mouse('mouseReleased', *at, button='left')
+    page.mouse('mouseWheel', *at, delta_y=-300, modifiers=8)     # 8: Shift
+    press(page, named('F2', 'F2', 113, '<F2>'))
+    page.wait_for_stored('vantiko000.csv')
+    check(page.stored('vantiko000.csv') == expected, 'the page\'s mouse made another sweep than the desktop\'s')
+    press(page, ESCAPE)
+    check(page.wait_for_exit() == 0, 'Esc after the mouse did not end the run with status 0')
+    print('a click and the wheel in the page select and adjust as the desktop\'s mouse does')
+
+
 # --- Bad input ---------------------------------------------------------------------------------------------------
 
 def case_bad_input(run):
@@ -337,6 +375,7 @@ CASES = {
     'bad-input': case_bad_input,
     'shell': case_shell,
     'controls': case_controls,
+    'mouse': case_mouse,
 }
 
 

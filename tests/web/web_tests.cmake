@@ -16,7 +16,7 @@ option(VANTIKO_WEB_TESTS "Run the browser tests of the web page edition" OFF)
 set(VANTIKO_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site CACHE PATH "The web page edition's site for the browser tests")
 if(VANTIKO_WEB_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  foreach(case pictures-vga pictures-ega pictures-herc typed-keys upload-config refused-upload bad-input shell controls)
+  foreach(case pictures-vga pictures-ega pictures-herc typed-keys upload-config refused-upload bad-input shell controls mouse)
     add_test(NAME WebPage.${case}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/web_test.py --site ${VANTIKO_WEB_SITE}
                      --program $<TARGET_FILE:vantiko> --screenshots ${CMAKE_SOURCE_DIR}/scripts/screenshots.sh ${case})

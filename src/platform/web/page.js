@@ -9,6 +9,7 @@
   const SYNC_DELAY_MS = 200;              // a burst of writes goes to IndexedDB as one
   const KEY_MOD_ALT = 1;
   const KEY_MOD_CTRL = 2;
+  const KEY_MOD_SHIFT = 8;
   const STRING_BYTES = 64;
 
   // --- Run options from the address ---------------------------------------------------------------------------
@@ -157,7 +158,8 @@
   // page's own shortcuts do not act while the canvas has the focus.
   canvas.addEventListener('keydown', event => {
     if (!running || event.metaKey) return;
-    const modifiers = (event.altKey ? KEY_MOD_ALT : 0) | (event.ctrlKey ? KEY_MOD_CTRL : 0);
+    const modifiers = (event.altKey ? KEY_MOD_ALT : 0) | (event.ctrlKey ? KEY_MOD_CTRL : 0) |
+                      (event.shiftKey ? KEY_MOD_SHIFT : 0);
     const taken = Module._webKeyDown(cString(event.code, scratch), cString(event.key, scratch + STRING_BYTES),
                                      modifiers, event.repeat ? 1 : 0);
     if (!taken) return;
@@ -166,6 +168,46 @@
     if (wake) wake();
   });
   stage.addEventListener('mousedown', () => canvas.focus());
+
+  // --- The mouse ------------------------------------------------------------------------------------------------
+
+  // Positions go to the program in the canvas's own pixels, whatever size the page shows the canvas at.
+  function canvasPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+  }
+
+  canvas.addEventListener('mousedown', event => {
+    if (!running || event.button !== 0) return;
+    const [x, y] = canvasPoint(event);
+    if (Module._webMouseButton(x, y, 1) && wake) wake();
+  });
+  // Moves and the button's release count wherever the pointer is, so that a drag may leave the canvas.
+  window.addEventListener('mousemove', event => {
+    if (!running || (event.buttons & 1) === 0) return;
+    const [x, y] = canvasPoint(event);
+    if (Module._webMouseMove(x, y) && wake) wake();
+  });
+  window.addEventListener('mouseup', event => {
+    if (running && event.button === 0) Module._webMouseButton(0, 0, 0);
+  });
+
+  // A notch is one step of a mouse wheel: 100 pixels or 3 lines of the browser's scrolling, less a touchpad's
+  // small steps adding up. Shift turns a wheel sideways in some browsers, so either direction counts.
+  const WHEEL_NOTCH = [100, 3, 1];   // by deltaMode: pixels, lines, pages
+  let wheelRest = 0;
+  canvas.addEventListener('wheel', event => {
+    if (!running) return;
+    event.preventDefault();
+    wheelRest += (event.deltaY !== 0 ? event.deltaY : event.deltaX) / WHEEL_NOTCH[event.deltaMode];
+    const notches = Math.trunc(wheelRest);
+    if (notches === 0) return;
+    wheelRest -= notches;
+    const [x, y] = canvasPoint(event);
+    // Scrolling down (a positive delta) turns the wheel toward the user.
+    if (Module._webMouseWheel(x, y, -notches, event.shiftKey ? 1 : 0) && wake) wake();
+  }, {passive: false});
 
   // --- The file store -------------------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
-// The presenter of the web page: the screen drawn into the page's canvas, the page's keys typed into the
-// keyboard buffer, and every wait of the program handed to the browser (through Asyncify, so that the
+// The presenter of the web page: the screen drawn into the page's canvas, the page's keys and mouse typed into
+// the keyboard buffer, and every wait of the program handed to the browser (through Asyncify, so that the
 // instrument's loops stay as they are while the page stays live).
 //
 // The page's script (page.js) owns the canvas, the store and the controls; it calls the exported functions at
@@ -22,6 +22,7 @@
 #include "platform/screenshotfile.h"
 #include "platform/web/pageturns.h"
 #include "platform/windowlayout.h"
+#include "platform/windowmouse.h"
 
 namespace {
 
@@ -57,8 +58,10 @@ bool canvasDirty = true;    // resized or new: draw everything again
 // A screenshot asked for by a key or the page's button. It is taken in the program's own course, as the window
 // takes it while it fetches its events: saving a file may wait for the browser's store.
 bool screenshotWanted;
+bool scaledShotWanted;      // the screenshot wanted is of the picture as the canvas shows it, at its scale
 
 FramePicture picture;
+MouseGesture gesture;
 std::vector<uint8_t> canvasPixels;   // the canvas's pixels, red, green, blue and opacity bytes
 int canvasWidth, canvasHeight;
 
@@ -125,8 +128,9 @@ bool frameDue(double now) {
 void takeWantedScreenshot() {
     if (!screenshotWanted) return;
     screenshotWanted = false;
+    int width = scaledShotWanted ? picture.fit.width : 0, height = scaledShotWanted ? picture.fit.height : 0;
     char name[32];
-    if (takeNumberedScreenshot(name, sizeof name) == 0) pageScreenshotSaved(name);
+    if (takeNumberedScreenshot(width, height, name, sizeof name) == 0) pageScreenshotSaved(name);
 }
 
 void giveTurn(double ms) {
@@ -204,7 +208,11 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(const char* code, const char* key, int modif
         if (repeat == 0) pageToggleFullscreen();
         return 1;
     case WINDOW_KEY_SCREENSHOT:
-        if (repeat == 0) screenshotWanted = true;
+    case WINDOW_KEY_SCALED_SHOT:
+        if (repeat == 0) {
+            screenshotWanted = true;
+            scaledShotWanted = k.action == WINDOW_KEY_SCALED_SHOT;
+        }
         return 1;
     case WINDOW_KEY_NONE: break;
     }
@@ -225,10 +233,36 @@ EMSCRIPTEN_KEEPALIVE void webStageResized() {
     canvasDirty = true;
 }
 
+// The left mouse button pressed (down 1) or let go (down 0) at canvas pixel (x, y). Returns 1 when the program
+// took the press.
+EMSCRIPTEN_KEEPALIVE int webMouseButton(int x, int y, int down) {
+    if (!windowOpen || held) return 0;
+    if (down == 0) {
+        releaseMouse(&gesture);
+        return 0;
+    }
+    return pressMouse(&gesture, picture, x, y) ? 1 : 0;
+}
+
+// The mouse moved to canvas pixel (x, y). Returns 1 when that dragged.
+EMSCRIPTEN_KEEPALIVE int webMouseMove(int x, int y) {
+    if (!windowOpen || held) return 0;
+    return moveMouse(&gesture, picture, x, y) ? 1 : 0;
+}
+
+// The wheel turned by notches (positive away from the user) over canvas pixel (x, y), with Shift held when shift
+// is 1. Returns 1 when the program took it.
+EMSCRIPTEN_KEEPALIVE int webMouseWheel(int x, int y, int notches, int shift) {
+    if (!windowOpen || held) return 0;
+    return turnMouseWheel(picture, x, y, notches, shift != 0) ? 1 : 0;
+}
+
 // The screenshot button: the screen is saved to the next numbered file of the store as soon as the program
 // comes round to it, and the page is given the file's name.
 EMSCRIPTEN_KEEPALIVE void webRequestScreenshot() {
-    if (!held) screenshotWanted = true;
+    if (held) return;
+    screenshotWanted = true;
+    scaledShotWanted = false;
 }
 
 }  // extern "C"
