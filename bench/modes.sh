@@ -15,3 +15,17 @@ modes=(
   "spectrum|${fast}F"
   "spectrum, averaging|${fast}B"
 )
+
+# The modes of the window's targets (bench/window.sh): the start-up settings, the display paused (nothing moves
+# but the clock), and hold 0 on the fastest time base (250 us/div, eight steps of Right) in the signal view, DSP
+# X16 and the spectrum, and on 20 ms/div with 300 divisions (setup menu item 5; its edit line holds the 10
+# divisions, which two Backspaces take away).
+fastest='1H<Right><Right><Right><Right><Right><Right><Right><Right><Down><Down><Down><PgUp>'
+windowModes=(
+  "start-up settings (100 ms/div, hold 30 ms)|1<wait 1000>"
+  "paused (space)|1<wait 1000> "
+  "250 us/div, hold 0|$fastest"
+  "250 us/div, hold 0, DSP X16|${fastest}PPPP"
+  "250 us/div, hold 0, spectrum|${fastest}F"
+  "300 divisions, 20 ms/div, hold 0|1M5<Bksp><Bksp>300<Enter>0<wait 1000>H<Right><Right><Down><Down><Down><PgUp>"
+)

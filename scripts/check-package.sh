@@ -40,7 +40,7 @@ version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Version: $version"
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libsdl2-2.0-0 libx11-6 libsndfile1; do
+for lib in libc6 libstdc++6 libsdl2-2.0-0 libx11-6 libxext6 libsndfile1; do
     [[ $depends == *"$lib"* ]] || fail "the package does not declare $lib"
 done
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang-14 pkg-config python3
-  libsdl2-dev libx11-dev libsndfile1-dev libpng-dev hershey-fonts-data
+  libsdl2-dev libx11-dev libxext-dev libsndfile1-dev libpng-dev hershey-fonts-data
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libclang-rt-14-dev
   xvfb xdotool imagemagick x11-apps desktop-file-utils
 )

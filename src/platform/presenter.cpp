@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "platform/graphics.h"
 #include "platform/keyqueue.h"
@@ -26,8 +27,12 @@ namespace {
 // --- Window state --------------------------------------------------------------------------------------------
 
 constexpr int DEFAULT_REFRESH_HZ = 60;
-// Events are fetched at most this often: the keyboard service polls far faster than anyone types.
-constexpr int PUMPS_PER_SECOND = 1000;
+// A loop that computes without resting looks for events at most this often: the keyboard service polls far
+// faster than anyone types.
+constexpr int CHECKS_PER_SECOND = 1000;
+// SDL is left to fetch events and do its own housekeeping this often even when the display brought nothing: an
+// interrupt or termination signal becomes its quit event only there.
+constexpr int HOUSEKEEPING_PER_SECOND = 4;
 
 SDL_Window* window = nullptr;
 
@@ -36,9 +41,11 @@ uint32_t phosphor = 0;             // tint of the monochrome monitor, 0 for none
 
 Uint64 ticksPerSecond = 1;
 Uint64 refreshTicks = 0;           // one refresh interval of the window's display
-Uint64 pumpTicks = 0;
+Uint64 checkTicks = 0;
+Uint64 housekeepingTicks = 0;
 Uint64 lastPresent = 0;
-Uint64 lastPump = 0;
+Uint64 lastCheck = 0;              // when the display was last looked at for events
+Uint64 lastPump = 0;               // when SDL last fetched them
 
 // Set when the last pump queued a key: a frame shown before the instrument has handled it would show the
 // screen without its effect and use up the refresh interval in which the effect could have been shown.
@@ -74,12 +81,53 @@ bool screenChanged() {
     return windowDirty || screenGeneration() != shownGeneration;
 }
 
-// Draws what changed into the window's surface and shows those parts. The surface lives in shared memory with
-// the display server where there is one, so showing a frame costs no more than its changed pixels.
+// Draws what changed into the window's picture and shows those parts. The picture lives in memory shared with
+// the display server where there is one, so showing a frame costs no more than its changed pixels; on X the
+// presenter keeps it itself (windowsystem), elsewhere it is SDL's window surface.
 WindowFrame frame;
+
+// 0xRRGGBB as a pixel of the X picture: each colour's top bits in its mask.
+uint32_t mapMaskedColor(const FrameOutput& output, uint32_t rgb) {
+    const auto* image = static_cast<const WindowImage*>(output.formatDetails);
+    uint32_t pixel = 0;
+    int shift = 16;
+    for (uint32_t mask : {image->redMask, image->greenMask, image->blueMask}) {
+        uint32_t component = (rgb >> shift) & 0xFF;
+        shift -= 8;
+        if (mask == 0) continue;
+        int low = __builtin_ctz(mask), bits = __builtin_popcount(mask);
+        uint32_t value = bits >= 8 ? component << (bits - 8) : component >> (8 - bits);
+        pixel |= (value << low) & mask;
+    }
+    return pixel;
+}
+
+bool presentIntoImage() {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    const WindowImage* image = prepareWindowImage(width, height);
+    if (image == nullptr) return false;
+    FrameOutput output{
+        .pixels = image->pixels,
+        .width = image->width,
+        .height = image->height,
+        .pitch = image->pitch,
+        .bytesPerPixel = image->bytesPerPixel,
+        .format = 0,
+        .identity = image->pixels,
+        .mapColor = mapMaskedColor,
+        .formatDetails = image,
+    };
+    FrameUpdate update;
+    drawFramePicture(&frame, output, currentScreen(), phosphor, windowDirty, &update);
+    windowDirty = false;
+    showWindowImage(update.rects, update.count);
+    return true;
+}
 
 void presentScreen() {
     shownGeneration = screenGeneration();
+    if (presentIntoImage()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     WindowFrameUpdate update;
@@ -208,6 +256,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void pumpEvents() {
+    lastPump = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -224,13 +273,20 @@ void pumpEvents() {
     }
 }
 
-// Waits up to the given milliseconds for an event; true when one came (it waits in SDL's queue or on the
+// Waits up to the given microseconds for an event; true when one came (it waits in SDL's queue or on the
 // display connection). On X the wait is on the connection itself, never SDL's, which would wake itself by an
 // event sent to the window over a second connection that may arrive after the window is destroyed.
-bool waitForEvent(int milliseconds) {
-    if (!onXDisplay()) return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
-    SDL_PumpEvents();
-    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || waitForDisplayInput(milliseconds);
+bool waitForEvent(uint32_t microseconds) {
+    if (!onXDisplay()) return SDL_WaitEventTimeout(nullptr, static_cast<int>(microseconds / 1000)) == 1;
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || waitForDisplayInput(microseconds);
+}
+
+// True when SDL has events to hand out, or would find some: on X only when the display connection brought
+// something (SDL's fetching reads the connection many times over even when nothing came) or SDL's housekeeping
+// is due; elsewhere always.
+bool eventsToFetch(Uint64 now) {
+    if (!onXDisplay() || now - lastPump >= housekeepingTicks) return true;
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || waitForDisplayInput(0);
 }
 
 int failOpen(const char* what) {
@@ -285,13 +341,14 @@ int openPresenter() {
 
     phosphor = std::strcmp(platformOptions.adapter, "herc") == 0 ? phosphorColor(platformOptions.phosphor) : 0;
     ticksPerSecond = SDL_GetPerformanceFrequency();
-    pumpTicks = ticksPerSecond / PUMPS_PER_SECOND;
+    checkTicks = ticksPerSecond / CHECKS_PER_SECOND;
+    housekeepingTicks = ticksPerSecond / HOUSEKEEPING_PER_SECOND;
     measureRefresh();
     SDL_StartTextInput();
     windowDirty = true;
     presentScreen();
     lastPresent = SDL_GetPerformanceCounter();
-    lastPump = lastPresent;
+    lastCheck = lastPump = lastPresent;
     return 0;
 }
 
@@ -304,11 +361,12 @@ void servicePresenter() {
     insideSdl = true;
     Uint64 now = SDL_GetPerformanceCounter();
     keyJustTyped = false;
-    // Events are fetched before every frame, so that a key typed before it is handled and shown in it.
+    // Events are looked for before every frame (the wait that has just ended looked already), so that a key typed
+    // before it is handled and shown in it.
     bool frameDue = now - lastPresent >= refreshTicks && screenChanged();
-    if (frameDue || now - lastPump >= pumpTicks) {
-        lastPump = now;
-        pumpEvents();
+    if (now - lastCheck >= checkTicks || (frameDue && now - lastCheck >= checkTicks / 4)) {
+        lastCheck = now;
+        if (eventsToFetch(now)) pumpEvents();
     }
     if (frameDue && !keyJustTyped) {
         // Frames keep to the refresh interval's beat, however late the loop comes round to one; after a pause
@@ -328,15 +386,13 @@ void waitForPresenter(uint32_t microseconds) {
             Uint64 untilDue = due > now ? (due - now) * 1000000 / ticksPerSecond : 0;
             if (untilDue < microseconds) microseconds = static_cast<uint32_t>(untilDue);
         }
-        // The wait on events counts in whole milliseconds; a shorter one is slept.
-        bool event = false;
-        if (microseconds >= 1000) event = waitForEvent(static_cast<int>(microseconds / 1000));
-        if (event) {
-            lastPump = SDL_GetPerformanceCounter();
-            pumpEvents();
-        }
+        // SDL's wait on events counts in whole milliseconds; a shorter one is slept.
+        bool waits = onXDisplay() || microseconds >= 1000;
+        bool event = waits && waitForEvent(microseconds);
+        if (waits) lastCheck = SDL_GetPerformanceCounter();
+        if (event || (waits && lastCheck - lastPump >= housekeepingTicks)) pumpEvents();
         insideSdl = false;
-        if (event || microseconds >= 1000) return;
+        if (waits) return;
     }
     timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(microseconds) * 1000};
     nanosleep(&pause, nullptr);
@@ -356,7 +412,7 @@ void setPresenterTitle(const char* title) {
 void closePresenter() {
     SDL_Window* oldWindow = window;
     window = nullptr;
-    detachWindowSystem();
+    detachWindowSystem(!insideSdl);
     if (insideSdl) return;   // the display is lost and the process is ending: leave the connection alone
     insideSdl = true;
     if (oldWindow != nullptr) SDL_DestroyWindow(oldWindow);
