@@ -131,13 +131,23 @@ bool rowDifference(const uint8_t* a, const uint8_t* b, int width, int* left, int
     return true;
 }
 
-// The bands of changed rows, the last one taking in all the rest when there are more than fit in the list.
-int findChangedBands(const FramePicture& f, const ScreenImage& image, Band* bands, int maxBands) {
+// The bands of changed rows, the last one taking in all the rest when there are more than fit in the list. Where
+// the image tells where it was drawn, only that part of each row is compared.
+int findChangedBands(const FramePicture& f, const ScreenImage& image, const PictureChanges* drawn, Band* bands,
+                     int maxBands) {
     int count = 0;
     for (int y = 0; y < image.height; y++) {
+        int from = 0, to = image.width - 1;
+        if (drawn != nullptr) {
+            from = std::max<int>(drawn->left[y], 0);
+            to = std::min<int>(drawn->right[y], image.width - 1);
+            if (from > to) continue;
+        }
         int left, right;
-        size_t at = static_cast<size_t>(y) * image.width;
-        if (!rowDifference(image.pixels + at, f.pixels + at, image.width, &left, &right)) continue;
+        size_t at = static_cast<size_t>(y) * image.width + from;
+        if (!rowDifference(image.pixels + at, f.pixels + at, to - from + 1, &left, &right)) continue;
+        left += from;
+        right += from;
         Band* last = count > 0 ? &bands[count - 1] : nullptr;
         if (last != nullptr && (last->bottom == y - 1 || count == maxBands)) {
             last->bottom = y;
@@ -223,17 +233,19 @@ WindowRect drawBand(const FramePicture& f, const FrameOutput& output, const Scre
 }  // namespace
 
 void drawFramePicture(FramePicture* picture, const FrameOutput& output, const ScreenImage& image, uint32_t phosphor,
-                      bool whole, FrameUpdate* update) {
+                      bool whole, FrameUpdate* update, const PictureChanges* changes) {
     FramePicture& f = *picture;
     update->count = 0;
     if (output.pixels == nullptr || image.pixels == nullptr || image.width <= 0 || image.height <= 0 ||
-        image.width * image.height > MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT)
+        image.width * image.height > MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT) {
+        f.valid = false;   // the changes of this image are not shown: the next frame draws everything
         return;
+    }
     Band bands[FRAME_MAX_RECTS];
     int bandCount = 0;
     bool everything = whole || !sameScene(f, output, image, phosphor);
     if (!everything) {
-        bandCount = findChangedBands(f, image, bands, FRAME_MAX_RECTS);
+        bandCount = findChangedBands(f, image, changes, bands, FRAME_MAX_RECTS);
         // A filtered picture mixes neighbouring rows and columns: it is drawn whole when anything changed.
         everything = f.filtered && bandCount > 0;
     }
@@ -244,10 +256,14 @@ void drawFramePicture(FramePicture* picture, const FrameOutput& output, const Sc
         update->rects[0] = WindowRect{0, 0, output.width, output.height};
         std::memcpy(f.pixels, image.pixels, static_cast<size_t>(image.width) * image.height);
     } else {
+        // Outside its columns a band's rows are as they were drawn last.
         for (int i = 0; i < bandCount; i++) {
-            update->rects[update->count++] = drawBand(f, output, image, bands[i]);
-            size_t from = static_cast<size_t>(bands[i].top) * image.width;
-            std::memcpy(f.pixels + from, image.pixels + from, static_cast<size_t>(bands[i].bottom - bands[i].top + 1) * image.width);
+            const Band& band = bands[i];
+            update->rects[update->count++] = drawBand(f, output, image, band);
+            for (int y = band.top; y <= band.bottom; y++) {
+                size_t from = static_cast<size_t>(y) * image.width + band.left;
+                std::memcpy(f.pixels + from, image.pixels + from, static_cast<size_t>(band.right - band.left + 1));
+            }
         }
     }
     f.valid = true;

@@ -61,7 +61,8 @@ struct FramePicture {
 // screen pixel a sharp block, or filtered where the picture is narrower or lower than the screen; the colours
 // tinted by phosphor (0 for none, see tintColor). Only what changed since the frame last drawn from the same
 // record into the same output is drawn again; everything when whole is set, the output or its size is new, or
-// the screen's size or colours changed. Afterwards the output shows exactly the picture a drawing of everything
-// would give, and update lists the rectangles that hold every pixel the frame changed.
+// the screen's size or colours changed. What changed is looked for where changes says the image may have changed
+// since that frame, everywhere when it is null. Afterwards the output shows exactly the picture a drawing of
+// everything would give, and update lists the rectangles that hold every pixel the frame changed.
 void drawFramePicture(FramePicture* picture, const FrameOutput& output, const ScreenImage& image, uint32_t phosphor,
-                      bool whole, FrameUpdate* update);
+                      bool whole, FrameUpdate* update, const PictureChanges* changes = nullptr);

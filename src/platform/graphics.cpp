@@ -4,6 +4,7 @@
 // the picture.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/graphicsdevice.h"
@@ -12,6 +13,7 @@
 #include "platform/textscreen.h"
 
 GraphicsDevice graphics;
+DrawnRows drawnRows;
 
 // Patterns of the predefined line styles, bit 15 first along the line.
 static const unsigned linePatterns[] = {
@@ -89,7 +91,7 @@ int openGraphics() {
     graphics.open = true;
     setViewport(0, 0, graphics.width - 1, graphics.height - 1, 1);
     graphics.result = GR_OK;
-    noteScreenChange();
+    noteDrawn(0, 0, graphics.width - 1, graphics.height - 1);
     return GR_OK;
 }
 
@@ -169,7 +171,7 @@ static void fillScreenRect(int left, int top, int right, int bottom, int color, 
             std::memset(row + left, value, (size_t)(right - left + 1));
         }
     }
-    noteScreenChange();
+    noteDrawn(left, top, right, bottom);
 }
 
 void clearViewport() {
@@ -247,7 +249,7 @@ void putPixel(int x, int y, int color) {
     if (!insideClip(sx, sy))
         return;
     plotPixel((int)sx, (int)sy, color, COPY_PUT);
-    noteScreenChange();
+    noteDrawn((int)sx, (int)sy, (int)sx, (int)sy);
 }
 
 void xorPixel(int x, int y, int color) {
@@ -255,7 +257,7 @@ void xorPixel(int x, int y, int color) {
     if (!insideClip(sx, sy))
         return;
     graphics.pixels[sy * graphics.width + sx] ^= (uint8_t)(color & graphics.maxColor);
-    noteScreenChange();
+    noteDrawn((int)sx, (int)sy, (int)sx, (int)sy);
 }
 
 void xorPoints(int x, int step, const uint8_t* ys, int count, int color) {
@@ -269,7 +271,10 @@ void xorPoints(int x, int step, const uint8_t* ys, int count, int color) {
     int64_t sx = (int64_t)graphics.originX + x;
     for (int k = 0; k < count; k++, sx += step) {
         int64_t sy = originY + ys[k];
-        if (sx >= left && sx <= right && sy >= top && sy <= bottom) pixels[sy * width + sx] ^= value;
+        if (sx >= left && sx <= right && sy >= top && sy <= bottom) {
+            pixels[sy * width + sx] ^= value;
+            markDrawnPixel((int)sx, (int)sy);
+        }
     }
     noteScreenChange();
 }
@@ -278,6 +283,24 @@ void xorPoints(int x, int step, const uint8_t* ys, int count, int color) {
 
 void noteScreenChange() {
     graphics.generation++;
+}
+
+void noteDrawn(int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; y++) {
+        if (left < drawnRows.left[y]) drawnRows.left[y] = (int16_t)left;
+        if (right > drawnRows.right[y]) drawnRows.right[y] = (int16_t)right;
+    }
+    noteScreenChange();
+}
+
+void forgetScreenChanges() {
+    std::fill(std::begin(drawnRows.left), std::end(drawnRows.left), (int16_t)MAX_SCREEN_WIDTH);
+    std::fill(std::begin(drawnRows.right), std::end(drawnRows.right), (int16_t)-1);
+}
+
+const PictureChanges* screenChanges() {
+    static const PictureChanges marks = {drawnRows.left, drawnRows.right};
+    return graphics.open ? &marks : nullptr;
 }
 
 ScreenImage currentScreen() {

@@ -169,6 +169,20 @@ struct ScreenImage {
 // read them before drawing on. The monochrome adapter's palette is black and white.
 ScreenImage currentScreen();
 
+// Where a picture may have changed, row by row: columns left[y] to right[y] of row y (edges included), none where
+// left[y] > right[y]; one entry of each per row.
+struct PictureChanges {
+    const int16_t* left;
+    const int16_t* right;
+};
+
+// Where the framebuffer was drawn since forgetScreenChanges, as the drawing itself marked it, for the picture of
+// currentScreen; null while the text console is shown, whose changes are not marked.
+const PictureChanges* screenChanges();
+
+// Forgets where the framebuffer was drawn: the presenter has shown everything up to now (one presenter only).
+void forgetScreenChanges();
+
 // Counts every change of the framebuffer or the text console, so a presenter can tell whether there is
 // anything new to show.
 uint64_t screenGeneration();

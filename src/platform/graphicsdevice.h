@@ -72,8 +72,27 @@ void rasterizeLine(int x1, int y1, int x2, int y2, unsigned pattern, int color, 
 // drawText sets for it, rasterised afresh. Does nothing for the bit-mapped font.
 void strokeCharacter(int left, int top, unsigned char c);
 
-// Records that the picture changed.
+// Records that the picture changed (the palette, or the text console in place of the framebuffer).
 void noteScreenChange();
+
+// Records that the framebuffer was drawn within the rectangle of screen coordinates (edges included, inside the
+// screen): the picture changed there.
+void noteDrawn(int left, int top, int right, int bottom);
+
+// Where the framebuffer was drawn since forgetScreenChanges, row by row (see PictureChanges).
+struct DrawnRows {
+    int16_t left[MAX_SCREEN_HEIGHT];
+    int16_t right[MAX_SCREEN_HEIGHT];
+};
+
+extern DrawnRows drawnRows;
+
+// Records one drawn pixel of row y, column x (inside the screen) without counting the change: for drawing that
+// notes its change once when it is done.
+inline void markDrawnPixel(int x, int y) {
+    if (x < drawnRows.left[y]) drawnRows.left[y] = static_cast<int16_t>(x);
+    if (x > drawnRows.right[y]) drawnRows.right[y] = static_cast<int16_t>(x);
+}
 
 // The text console drawn as a PC text mode showed it (720x400, 9x16 cells, light grey on black).
 ScreenImage renderTextConsole();

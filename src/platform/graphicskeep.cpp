@@ -16,5 +16,5 @@ void restoreGraphicsScreen() {
     std::memcpy(&graphics, &kept, sizeof graphics);
     graphics.generation = generation;
     graphics.open = open;
-    noteScreenChange();
+    noteDrawn(0, 0, graphics.width - 1, graphics.height - 1);
 }

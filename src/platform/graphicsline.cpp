@@ -87,7 +87,16 @@ void walkLine(const LineWalk& w, uint8_t* pixels, uint8_t value, int mode) {
 void rasterizeLine(int x1, int y1, int x2, int y2, unsigned pattern, int color, int mode) {
     ClipRect clip = {graphics.clipLeft, graphics.clipTop, graphics.clipRight, graphics.clipBottom};
     LineWalk w;
-    if (beginLineWalk(x1, y1, x2, y2, pattern, graphics.width, clip, &w))
-        walkLine(w, graphics.pixels, (uint8_t)(color & graphics.maxColor), mode);
-    noteScreenChange();
+    if (!beginLineWalk(x1, y1, x2, y2, pattern, graphics.width, clip, &w)) {
+        noteScreenChange();
+        return;
+    }
+    walkLine(w, graphics.pixels, (uint8_t)(color & graphics.maxColor), mode);
+    // Every pixel of the line lies between its ends and inside the clip rectangle.
+    int left = std::max(std::min(x1, x2), clip.left), right = std::min(std::max(x1, x2), clip.right);
+    int top = std::max(std::min(y1, y2), clip.top), bottom = std::min(std::max(y1, y2), clip.bottom);
+    if (left <= right && top <= bottom)
+        noteDrawn(left, top, right, bottom);
+    else
+        noteScreenChange();
 }

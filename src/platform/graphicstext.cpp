@@ -1,5 +1,7 @@
 // Text on our graphics device: the 8x8 bit-mapped font magnified by whole pixels and the three stroked fonts
 // scaled by the character size, with justification and measurement.
+#include <algorithm>
+
 #include "platform/fonts/fontdata.h"
 #include "platform/graphicsdevice.h"
 
@@ -209,6 +211,7 @@ void drawText(int x, int y, const char* text) {
         top -= textHeight(text) / 2;
     else if (graphics.vertJustify == BOTTOM_TEXT)
         top -= textHeight(text);
+    const int start = left;
     for (const char* p = text; *p; p++) {
         unsigned char c = (unsigned char)*p;
         if (metrics)
@@ -217,5 +220,13 @@ void drawText(int x, int y, const char* text) {
             drawBitmapChar(left, top, c);
         left += charWidth(metrics, c);
     }
-    noteScreenChange();
+    // A character's strokes reach from its corner to the next character's, and down the font's whole height.
+    const int height = metrics ? unitsToPixels(*metrics, metrics->strokes->bottom - (metrics->strokes->top - metrics->gapUnits)) + 1
+                               : BITMAP_CELL * graphics.charSize;
+    const int l = std::max(start, graphics.clipLeft), r = std::min(left, graphics.clipRight);
+    const int t = std::max(top, graphics.clipTop), b = std::min(top + height - 1, graphics.clipBottom);
+    if (l <= r && t <= b)
+        noteDrawn(l, t, r, b);
+    else
+        noteScreenChange();
 }

@@ -119,7 +119,8 @@ bool presentIntoImage() {
         .formatDetails = image,
     };
     FrameUpdate update;
-    drawFramePicture(&frame, output, currentScreen(), phosphor, windowDirty, &update);
+    drawFramePicture(&frame, output, currentScreen(), phosphor, windowDirty, &update, screenChanges());
+    forgetScreenChanges();
     windowDirty = false;
     showWindowImage(update.rects, update.count);
     return true;
@@ -131,7 +132,9 @@ void presentScreen() {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     WindowFrameUpdate update;
-    if (drawWindowFrame(&frame, surface, currentScreen(), phosphor, windowDirty, &update) != 0) return;
+    int drawn = drawWindowFrame(&frame, surface, currentScreen(), phosphor, windowDirty, &update, screenChanges());
+    forgetScreenChanges();
+    if (drawn != 0) return;
     windowDirty = false;
     if (update.count > 0) SDL_UpdateWindowSurfaceRects(window, update.rects, update.count);
 }

@@ -11,7 +11,7 @@ uint32_t mapSurfaceColor(const FrameOutput& output, uint32_t rgb) {
 }  // namespace
 
 int drawWindowFrame(WindowFrame* frame, SDL_Surface* surface, const ScreenImage& image, uint32_t phosphor, bool whole,
-                    WindowFrameUpdate* update) {
+                    WindowFrameUpdate* update, const PictureChanges* changes) {
     update->count = 0;
     if (surface == nullptr) return 0;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
@@ -30,7 +30,7 @@ int drawWindowFrame(WindowFrame* frame, SDL_Surface* surface, const ScreenImage&
         .formatDetails = surface->format,
     };
     FrameUpdate drawn;
-    drawFramePicture(frame, output, image, phosphor, whole, &drawn);
+    drawFramePicture(frame, output, image, phosphor, whole, &drawn, changes);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     update->count = drawn.count;
     for (int i = 0; i < drawn.count; i++) {

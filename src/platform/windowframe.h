@@ -17,7 +17,7 @@ struct WindowFrameUpdate {
 // The state of drawWindowFrame, one per window.
 using WindowFrame = FramePicture;
 
-// Draws image into surface as drawFramePicture draws into an output. Returns 0, or -1 when the surface cannot
-// be locked (nothing drawn; the next frame draws everything).
+// Draws image into surface as drawFramePicture draws into an output, looking for what changed where changes
+// says. Returns 0, or -1 when the surface cannot be locked (nothing drawn; the next frame draws everything).
 int drawWindowFrame(WindowFrame* frame, SDL_Surface* surface, const ScreenImage& image, uint32_t phosphor, bool whole,
-                    WindowFrameUpdate* update);
+                    WindowFrameUpdate* update, const PictureChanges* changes = nullptr);

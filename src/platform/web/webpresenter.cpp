@@ -113,7 +113,8 @@ void presentScreen() {
     };
     uint32_t phosphor = std::strcmp(platformOptions.adapter, "herc") == 0 ? phosphorColor(platformOptions.phosphor) : 0;
     FrameUpdate update;
-    drawFramePicture(&picture, output, image, phosphor, canvasDirty, &update);
+    drawFramePicture(&picture, output, image, phosphor, canvasDirty, &update, screenChanges());
+    forgetScreenChanges();
     canvasDirty = false;
     for (int i = 0; i < update.count; i++) {
         const WindowRect& r = update.rects[i];
