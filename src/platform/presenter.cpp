@@ -50,6 +50,8 @@ Uint64 lastPump = 0;               // when SDL last fetched them
 // Set when the last pump queued a key: a frame shown before the instrument has handled it would show the
 // screen without its effect and use up the refresh interval in which the effect could have been shown.
 bool keyJustTyped = false;
+// Set when a key was queued since the last frame: the next frame is shown on the refresh beat itself.
+bool typedSinceFrame = false;
 
 // Full screen made by the presenter, where no window manager does it: the window covers its display, and the
 // place it had before (the one it would have opened at, when it opened in full screen).
@@ -128,6 +130,7 @@ bool presentIntoImage() {
 
 void presentScreen() {
     shownGeneration = screenGeneration();
+    typedSinceFrame = false;
     if (presentIntoImage()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
@@ -274,6 +277,7 @@ void pumpEvents() {
         default: break;
         }
     }
+    typedSinceFrame = typedSinceFrame || keyJustTyped;
 }
 
 // Waits up to the given microseconds for an event; true when one came (it waits in SDL's queue or on the
@@ -385,7 +389,11 @@ void waitForPresenter(uint32_t microseconds) {
         insideSdl = true;
         Uint64 now = SDL_GetPerformanceCounter();
         if (screenChanged()) {
-            Uint64 due = lastPresent + refreshTicks;
+            // The picture changes at the hundredths of the clock, when the loop wakes anyway, and with keys. A
+            // frame of what a key did is shown on the refresh beat; any other waits for the loop's next wake,
+            // at most a hundredth after the beat, rather than waking the loop by itself: the loop wakes a third
+            // fewer times, and the frame shows what that wake drew.
+            Uint64 due = lastPresent + refreshTicks + (typedSinceFrame ? 0 : ticksPerSecond / 100);
             Uint64 untilDue = due > now ? (due - now) * 1000000 / ticksPerSecond : 0;
             if (untilDue < microseconds) microseconds = static_cast<uint32_t>(untilDue);
         }
