@@ -67,10 +67,13 @@ void showMeasurements() {
         float value = row.value();
         int32_t key = changeKey(value * row.keyScale);
         if (key != measurementFields.lastShownKey[row.field]) {
-            // Wide enough for any float; the field keeps the first 11 characters.
+            // Wide enough for any float; the field keeps the first 11 characters, and a text the field shows
+            // already is not drawn again.
             char text[64];
             std::snprintf(text, sizeof text, row.format, static_cast<double>(value * row.shownScale));
-            setMeasurementValue(row.field, text);
+            if (std::strncmp(text, measurementFields.text[row.field], MEASUREMENT_TEXT_SIZE - 1) != 0 ||
+                measurementFields.values[row.field].prevWidth == 0)
+                setMeasurementValue(row.field, text);
         }
         measurementFields.lastShownKey[row.field] = key;
     }

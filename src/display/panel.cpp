@@ -50,6 +50,9 @@ void setupParameterPanel() {
     for (TextField& f : parameterPanel.values) prepare(f);
     for (int i = 0; i < PANEL_VALUE_COUNT - 1; i++) parameterPanel.values[i].text = parameterPanel.text[i];
     parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[parameterPanel.statusIndex];
+    parameterPanel.widestStatus = 0;
+    for (const char* text : statusTexts)
+        parameterPanel.widestStatus = static_cast<int16_t>(std::max<int>(parameterPanel.widestStatus, textWidth(text)));
     redrawParameterPanel();
     restoreTextStyle(saved);
 }
@@ -100,6 +103,33 @@ void updatePanelValues() {
     formatValue(parameterPanel.text[4], "%7.3f", static_cast<double>(state.offsetVoltage));
     parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[parameterPanel.statusIndex];
     for (TextField& f : parameterPanel.values) drawTextField(ParameterPanel, f);
+    noteStatusDrawn();
+}
+
+// The status field as showStatus draws it, when it is put off until the screen is looked at.
+static void drawStatusPutOff() {
+    const int16_t saved = regions.currentTextStyle;
+    selectPanel();
+    drawTextField(ParameterPanel, parameterPanel.values[PANEL_STATUS_FIELD]);
+    regions.currentTextStyle = saved;
+    parameterPanel.drawnStatus = parameterPanel.statusIndex;
+}
+
+void noteStatusDrawn() {
+    parameterPanel.drawnStatus = parameterPanel.statusIndex;
+    dropPutOffDrawing(drawStatusPutOff);
+}
+
+// Where drawing the status field may set pixels: from its cell across the erase bar of the text drawn last or
+// the widest status text, and down the cell and the text below the bar's drop.
+static ScreenBox statusBox() {
+    const TextField& field = parameterPanel.values[PANEL_STATUS_FIELD];
+    ScreenBox box = fieldBox(ParameterPanel, field);
+    const TextStyle& s = regions.textStyles[field.style];
+    box.right = box.left + std::max<int>(field.prevWidth, parameterPanel.widestStatus);
+    box.top -= s.fillDrop;
+    box.bottom = box.top + 2 * s.cellHeight + s.fillDrop;
+    return box;
 }
 
 int16_t showStatus(int16_t index) {
@@ -107,8 +137,12 @@ int16_t showStatus(int16_t index) {
     if (index == parameterPanel.statusIndex || !panelExists()) return 0;
     parameterPanel.statusIndex = static_cast<uint8_t>(index);
     parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[index];
-    selectPanel();
-    drawTextField(ParameterPanel, parameterPanel.values[PANEL_STATUS_FIELD]);
+    if (index == parameterPanel.drawnStatus) {
+        dropPutOffDrawing(drawStatusPutOff);
+        return 0;
+    }
+    const ScreenBox box = statusBox();
+    putOffDrawing(box.left, box.top, box.right, box.bottom, drawStatusPutOff);
     return 0;
 }
 

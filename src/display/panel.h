@@ -50,6 +50,8 @@ struct PanelState {
     };
     char delayText[PANEL_TEXT_SIZE] = {};    // the trigger delay alone in seconds, for the setup menu
     uint8_t statusIndex = STATUS_SWEEP;      // status shown
+    uint8_t drawnStatus = STATUS_SWEEP;      // status whose text the screen holds; the other is put off
+    int16_t widestStatus = 0;                // pixel width of the widest status text in the panel's style
     int16_t highlighted = 0;                 // item (ITEM_DIVISIONS ..) whose label is inverted, 0 for none
 };
 
@@ -64,9 +66,14 @@ void redrawParameterPanel();
 // Formats and draws the six value fields; also fills parameterPanel.delayText.
 void updatePanelValues();
 
-// Shows status text index (0..7); nothing is drawn when it is already shown or on model variant 0.
-// Returns 0, or -1 for an index above 7 with nothing changed.
+// Shows status text index (0..7); nothing is drawn when it is already shown or on model variant 0. The text is
+// drawn only once the screen is looked at or drawn over there (putOffDrawing): a sweep runs through several
+// statuses, of which only the one in force then can be seen. Returns 0, or -1 for an index above 7 with nothing
+// changed.
 int16_t showStatus(int16_t index);
+
+// Records that the status field shows statusIndex, drawn with the panel's values.
+void noteStatusDrawn();
 
 // Removes the inversion of the label inverted now and inverts the label of item when it is 10 or more.
 void highlightPanelItem(int16_t item);

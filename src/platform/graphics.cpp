@@ -7,6 +7,10 @@
 #include <iterator>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/graphicsdevice.h"
 #include "platform/options.h"
 #include "platform/presenter.h"
@@ -14,6 +18,7 @@
 
 GraphicsDevice graphics;
 DrawnRows drawnRows;
+PutOffDrawing putOff;
 
 // Patterns of the predefined line styles, bit 15 first along the line.
 static const unsigned linePatterns[] = {
@@ -65,6 +70,7 @@ static const AdapterMode* detectAdapter() {
 // viewport, the brightest colour, copy mode, solid lines and fills, the bit-mapped font at size 1 hanging
 // below its position.
 int openGraphics() {
+    runPutOffDrawing();
     const AdapterMode* mode = detectAdapter();
     if (!mode) {
         graphics.result = GR_NOT_DETECTED;
@@ -114,6 +120,7 @@ const char* graphicsErrorMessage(int code) {
 void closeGraphics() {
     if (!graphics.open)
         return;
+    runPutOffDrawing();
     graphics.open = false;
     noteScreenChange();
 }
@@ -161,6 +168,7 @@ void setViewport(int left, int top, int right, int bottom, int clip) {
 static void fillScreenRect(int left, int top, int right, int bottom, int color, int mode) {
     if (left > right || top > bottom)
         return;
+    settlePutOff(left, top, right, bottom);
     uint8_t value = (uint8_t)(color & graphics.maxColor);
     for (int y = top; y <= bottom; y++) {
         uint8_t* row = graphics.pixels + y * graphics.width;
@@ -241,6 +249,7 @@ int getPixel(int x, int y) {
     int64_t sx = (int64_t)graphics.originX + x, sy = (int64_t)graphics.originY + y;
     if (!insideClip(sx, sy))
         return 0;
+    settlePutOff((int)sx, (int)sy, (int)sx, (int)sy);
     return graphics.pixels[sy * graphics.width + sx];
 }
 
@@ -248,6 +257,7 @@ void putPixel(int x, int y, int color) {
     int64_t sx = (int64_t)graphics.originX + x, sy = (int64_t)graphics.originY + y;
     if (!insideClip(sx, sy))
         return;
+    settlePutOff((int)sx, (int)sy, (int)sx, (int)sy);
     plotPixel((int)sx, (int)sy, color, COPY_PUT);
     noteDrawn((int)sx, (int)sy, (int)sx, (int)sy);
 }
@@ -256,8 +266,38 @@ void xorPixel(int x, int y, int color) {
     int64_t sx = (int64_t)graphics.originX + x, sy = (int64_t)graphics.originY + y;
     if (!insideClip(sx, sy))
         return;
+    settlePutOff((int)sx, (int)sy, (int)sx, (int)sy);
     graphics.pixels[sy * graphics.width + sx] ^= (uint8_t)(color & graphics.maxColor);
     noteDrawn((int)sx, (int)sy, (int)sx, (int)sy);
+}
+
+// The lowest and highest of count bytes, sixteen at a time where the processor has vector registers.
+static void byteRange(const uint8_t* bytes, int count, uint8_t* lowest, uint8_t* highest) {
+    uint8_t low = 255, high = 0;
+    int k = 0;
+#ifdef __SSE2__
+    if (count >= 16) {
+        __m128i lows = _mm_set1_epi8(-1), highs = _mm_setzero_si128();
+        for (; k + 16 <= count; k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+            lows = _mm_min_epu8(lows, v);
+            highs = _mm_max_epu8(highs, v);
+        }
+        alignas(16) uint8_t l[16], h[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(l), lows);
+        _mm_store_si128(reinterpret_cast<__m128i*>(h), highs);
+        for (int i = 0; i < 16; i++) {
+            low = std::min(low, l[i]);
+            high = std::max(high, h[i]);
+        }
+    }
+#endif
+    for (; k < count; k++) {
+        low = std::min(low, bytes[k]);
+        high = std::max(high, bytes[k]);
+    }
+    *lowest = low;
+    *highest = high;
 }
 
 void xorPoints(int x, int step, const uint8_t* ys, int count, int color) {
@@ -268,15 +308,31 @@ void xorPoints(int x, int step, const uint8_t* ys, int count, int color) {
     const int64_t top = graphics.clipTop, bottom = graphics.clipBottom;
     const int64_t width = graphics.width, originY = graphics.originY;
     uint8_t* pixels = graphics.pixels;
-    int64_t sx = (int64_t)graphics.originX + x;
-    for (int k = 0; k < count; k++, sx += step) {
-        int64_t sy = originY + ys[k];
-        if (sx >= left && sx <= right && sy >= top && sy <= bottom) {
-            pixels[sy * width + sx] ^= value;
-            markDrawnPixel((int)sx, (int)sy);
+    // The points lie within the columns they step over and the rows between their lowest and highest.
+    uint8_t lowest, highest;
+    byteRange(ys, count, &lowest, &highest);
+    const int64_t first = (int64_t)graphics.originX + x, last = first + (int64_t)std::max(count - 1, 0) * step;
+    const int64_t boxLeft = std::max(std::min(first, last), left), boxRight = std::min(std::max(first, last), right);
+    const int64_t boxTop = std::max(originY + lowest, top), boxBottom = std::min(originY + highest, bottom);
+    if (count <= 0 || boxLeft > boxRight || boxTop > boxBottom) {
+        noteScreenChange();
+        return;
+    }
+    settlePutOff((int)boxLeft, (int)boxTop, (int)boxRight, (int)boxBottom);
+    if (step > 0 && originY + lowest >= top && originY + highest <= bottom) {
+        // Every row lies inside the clip rectangle, and the columns inside it are the points from kFirst to kLast.
+        const int64_t kFirst = first >= left ? 0 : (left - first + step - 1) / step;
+        const int64_t kLast = std::min<int64_t>(count - 1, (right - first) / step);
+        uint8_t* column = pixels + originY * width + first + kFirst * step;
+        for (int64_t k = kFirst; k <= kLast; k++, column += step) column[ys[k] * width] ^= value;
+    } else {
+        int64_t sx = first;
+        for (int k = 0; k < count; k++, sx += step) {
+            int64_t sy = originY + ys[k];
+            if (sx >= left && sx <= right && sy >= top && sy <= bottom) pixels[sy * width + sx] ^= value;
         }
     }
-    noteScreenChange();
+    noteDrawn((int)boxLeft, (int)boxTop, (int)boxRight, (int)boxBottom);
 }
 
 // --- The picture ---------------------------------------------------------------------------------------------
@@ -306,6 +362,7 @@ const PictureChanges* screenChanges() {
 ScreenImage currentScreen() {
     if (!graphics.open)
         return renderTextConsole();
+    runPutOffDrawing();
     ScreenImage image{graphics.width, graphics.height, graphics.pixels, {}};
     std::memcpy(image.palette, graphics.palette, sizeof image.palette);
     return image;
@@ -313,5 +370,46 @@ ScreenImage currentScreen() {
 
 uint64_t screenGeneration() {
     // Both counts only grow, so their sum changes whenever either picture does.
-    return graphics.generation + textScreen().generation;
+    return graphics.generation + textScreen().generation + (putOff.draw != nullptr ? 1 : 0);
+}
+
+// --- Drawing put off -------------------------------------------------------------------------------------------
+
+void putOffDrawing(int left, int top, int right, int bottom, void (*draw)()) {
+    if (putOff.draw != draw) runPutOffDrawing();
+    putOff = {draw, left, top, right, bottom};
+}
+
+void dropPutOffDrawing(void (*draw)()) {
+    if (putOff.draw == draw) putOff.draw = nullptr;
+}
+
+void runPutOffDrawing() {
+    void (*draw)() = putOff.draw;
+    if (draw == nullptr) return;
+    putOff.draw = nullptr;
+    const GraphicsDevice& g = graphics;
+    const int originX = g.originX, originY = g.originY;
+    const int clipLeft = g.clipLeft, clipTop = g.clipTop, clipRight = g.clipRight, clipBottom = g.clipBottom;
+    const int color = g.color, writeMode = g.writeMode, fillPattern = g.fillPattern, fillColor = g.fillColor;
+    const LineSettings line = g.line;
+    const int font = g.font, charSize = g.charSize, horizJustify = g.horizJustify, vertJustify = g.vertJustify;
+    const int result = g.result;
+    draw();
+    graphics.originX = originX;
+    graphics.originY = originY;
+    graphics.clipLeft = clipLeft;
+    graphics.clipTop = clipTop;
+    graphics.clipRight = clipRight;
+    graphics.clipBottom = clipBottom;
+    graphics.color = color;
+    graphics.writeMode = writeMode;
+    graphics.fillPattern = fillPattern;
+    graphics.fillColor = fillColor;
+    graphics.line = line;
+    graphics.font = font;
+    graphics.charSize = charSize;
+    graphics.horizJustify = horizJustify;
+    graphics.vertJustify = vertJustify;
+    graphics.result = result;
 }

@@ -155,6 +155,19 @@ void keepGraphicsScreen();
 // Puts back the copy kept last: the picture and the drawing state exactly as they were kept.
 void restoreGraphicsScreen();
 
+// --- Drawing put off --------------------------------------------------------------------------------------------
+
+// Puts off a drawing until its pixels matter: draw runs once, before anything else is drawn that touches the
+// rectangle it covers (screen coordinates, edges included), before the picture is read (currentScreen, getPixel,
+// keepGraphicsScreen) or put back, and before graphics open or close. So wherever the picture is looked at it is
+// what drawing at once would have left, and a drawing that a later one replaces before anyone looks costs
+// nothing. The drawing state in force is kept around draw, which may set its own. One drawing is put off at a
+// time: another one runs the first before it is put off; the same draw again only takes the new rectangle.
+void putOffDrawing(int left, int top, int right, int bottom, void (*draw)());
+
+// Forgets the drawing put off if it is draw: what it would draw is on the screen already.
+void dropPutOffDrawing(void (*draw)());
+
 // --- The picture, for the presenter and screenshots ----------------------------------------------------------
 
 struct ScreenImage {
@@ -184,7 +197,7 @@ const PictureChanges* screenChanges();
 void forgetScreenChanges();
 
 // Counts every change of the framebuffer or the text console, so a presenter can tell whether there is
-// anything new to show.
+// anything new to show; a drawing put off counts as a change.
 uint64_t screenGeneration();
 
 // Writes the screen as it is now (currentScreen) to a PNG file, one PNG pixel per screen pixel in its displayed

@@ -87,11 +87,23 @@ struct DrawnRows {
 
 extern DrawnRows drawnRows;
 
-// Records one drawn pixel of row y, column x (inside the screen) without counting the change: for drawing that
-// notes its change once when it is done.
-inline void markDrawnPixel(int x, int y) {
-    if (x < drawnRows.left[y]) drawnRows.left[y] = static_cast<int16_t>(x);
-    if (x > drawnRows.right[y]) drawnRows.right[y] = static_cast<int16_t>(x);
+// The drawing put off (putOffDrawing) and the rectangle it covers.
+struct PutOffDrawing {
+    void (*draw)();             // null when none is put off
+    int left, top, right, bottom;
+};
+
+extern PutOffDrawing putOff;
+
+// Runs the drawing put off, if any, with the drawing state kept around it.
+void runPutOffDrawing();
+
+// Before drawing within the rectangle (screen coordinates, edges included): a drawing put off that it touches runs
+// first, so that the two come out in the order they were asked for.
+inline void settlePutOff(int left, int top, int right, int bottom) {
+    if (putOff.draw != nullptr && left <= putOff.right && right >= putOff.left && top <= putOff.bottom &&
+        bottom >= putOff.top)
+        runPutOffDrawing();
 }
 
 // The text console drawn as a PC text mode showed it (720x400, 9x16 cells, light grey on black).

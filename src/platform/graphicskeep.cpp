@@ -6,10 +6,12 @@
 static GraphicsDevice kept;
 
 void keepGraphicsScreen() {
+    runPutOffDrawing();
     std::memcpy(&kept, &graphics, sizeof kept);
 }
 
 void restoreGraphicsScreen() {
+    runPutOffDrawing();
     // The picture counts on from where it is, so the presenter sees the change back.
     const uint64_t generation = graphics.generation;
     const bool open = graphics.open;

@@ -91,12 +91,14 @@ void rasterizeLine(int x1, int y1, int x2, int y2, unsigned pattern, int color, 
         noteScreenChange();
         return;
     }
-    walkLine(w, graphics.pixels, (uint8_t)(color & graphics.maxColor), mode);
     // Every pixel of the line lies between its ends and inside the clip rectangle.
     int left = std::max(std::min(x1, x2), clip.left), right = std::min(std::max(x1, x2), clip.right);
     int top = std::max(std::min(y1, y2), clip.top), bottom = std::min(std::max(y1, y2), clip.bottom);
-    if (left <= right && top <= bottom)
-        noteDrawn(left, top, right, bottom);
-    else
+    if (left > right || top > bottom) {
         noteScreenChange();
+        return;
+    }
+    settlePutOff(left, top, right, bottom);
+    walkLine(w, graphics.pixels, (uint8_t)(color & graphics.maxColor), mode);
+    noteDrawn(left, top, right, bottom);
 }

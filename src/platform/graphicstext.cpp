@@ -211,18 +211,20 @@ void drawText(int x, int y, const char* text) {
         top -= textHeight(text) / 2;
     else if (graphics.vertJustify == BOTTOM_TEXT)
         top -= textHeight(text);
+    // A character's strokes reach from its corner to the next character's, and down the font's whole height.
+    const int height = metrics ? unitsToPixels(*metrics, metrics->strokes->bottom - (metrics->strokes->top - metrics->gapUnits)) + 1
+                               : BITMAP_CELL * graphics.charSize;
     const int start = left;
     for (const char* p = text; *p; p++) {
         unsigned char c = (unsigned char)*p;
+        const int width = charWidth(metrics, c);
+        settlePutOff(left, top, left + width, top + height - 1);
         if (metrics)
             drawStrokeChar(*metrics, left, top, c);
         else
             drawBitmapChar(left, top, c);
-        left += charWidth(metrics, c);
+        left += width;
     }
-    // A character's strokes reach from its corner to the next character's, and down the font's whole height.
-    const int height = metrics ? unitsToPixels(*metrics, metrics->strokes->bottom - (metrics->strokes->top - metrics->gapUnits)) + 1
-                               : BITMAP_CELL * graphics.charSize;
     const int l = std::max(start, graphics.clipLeft), r = std::min(left, graphics.clipRight);
     const int t = std::max(top, graphics.clipTop), b = std::min(top + height - 1, graphics.clipBottom);
     if (l <= r && t <= b)

@@ -104,7 +104,7 @@ uint32_t mapMaskedColor(const FrameOutput& output, uint32_t rgb) {
     return pixel;
 }
 
-bool presentIntoImage() {
+bool presentIntoImage(const ScreenImage& screen) {
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window, &width, &height);
     const WindowImage* image = prepareWindowImage(width, height);
@@ -121,7 +121,7 @@ bool presentIntoImage() {
         .formatDetails = image,
     };
     FrameUpdate update;
-    drawFramePicture(&frame, output, currentScreen(), phosphor, windowDirty, &update, screenChanges());
+    drawFramePicture(&frame, output, screen, phosphor, windowDirty, &update, screenChanges());
     forgetScreenChanges();
     windowDirty = false;
     showWindowImage(update.rects, update.count);
@@ -129,13 +129,15 @@ bool presentIntoImage() {
 }
 
 void presentScreen() {
+    // Taken first: it runs any drawing put off, which the count of changes shown must include.
+    const ScreenImage screen = currentScreen();
     shownGeneration = screenGeneration();
     typedSinceFrame = false;
-    if (presentIntoImage()) return;
+    if (presentIntoImage(screen)) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     WindowFrameUpdate update;
-    int drawn = drawWindowFrame(&frame, surface, currentScreen(), phosphor, windowDirty, &update, screenChanges());
+    int drawn = drawWindowFrame(&frame, surface, screen, phosphor, windowDirty, &update, screenChanges());
     forgetScreenChanges();
     if (drawn != 0) return;
     windowDirty = false;

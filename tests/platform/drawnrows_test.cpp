@@ -111,4 +111,33 @@ TEST_F(GraphicsTest, AFrameThatLooksOnlyWhereTheDrawingMarkedShowsTheWholePictur
     }
 }
 
+// The row of points toggles what toggling each point does, in every clip and step, its rows inside the clip
+// rectangle or not.
+TEST_F(GraphicsTest, ARowOfPointsTogglesAsItsPointsOneByOne) {
+    ASSERT_EQ(openAdapter("vga"), GR_OK);
+    struct Case {
+        int left, top, right, bottom;   // the viewport, clipped
+        int x, step, low, high;         // the first column, the step and the range of the rows
+    };
+    const Case cases[] = {
+        {0, 0, 639, 479, 0, 1, 0, 255}, {100, 50, 400, 300, -40, 1, 0, 250}, {100, 50, 400, 300, 10, 2, 0, 120},
+        {0, 0, 639, 479, 3, 5, 30, 40}, {0, 0, 300, 479, 0, 7, 0, 255},  {60, 60, 500, 200, 480, -3, 0, 255},
+        {60, 60, 500, 200, 700, 1, 0, 255},
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " step " << c.step << " rows " << c.low << ".." << c.high);
+        uint8_t ys[500];
+        for (uint8_t& y : ys) y = static_cast<uint8_t>(c.low + random() % (c.high - c.low + 1));
+        setViewport(c.left, c.top, c.right, c.bottom, 1);
+        xorPoints(c.x, c.step, ys, 500, 13);
+        std::vector<uint8_t> together = snapshot();
+        xorPoints(c.x, c.step, ys, 500, 13);
+        ASSERT_EQ(differingPixels(snapshot(), std::vector<uint8_t>(together.size(), 0)), 0) << "twice is none";
+        for (int k = 0; k < 500; k++) xorPixel(c.x + k * c.step, ys[k], 13);
+        EXPECT_EQ(differingPixels(snapshot(), together), 0);
+        clearDevice();
+    }
+}
+
 }  // namespace
