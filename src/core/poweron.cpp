@@ -21,6 +21,7 @@
 #include "files/config.h"
 #include "files/logviewer.h"
 #include "files/logwriter.h"
+#include "platform/graphics.h"
 #include "platform/process.h"
 #include "state/state.h"
 #include "ui/setupmenu.h"
@@ -34,6 +35,7 @@ void resetPowerOnState() {
     resetToPowerOn(readoutBand);
     resetToPowerOn(readoutColors);
     resetToPowerOn(parameterPanel);
+    dropPutOffDrawing();   // the panel's status, which the fresh panel no longer waits to draw
     resetToPowerOn(cursors);
     resetToPowerOn(spectrumPlot);
     resetToPowerOn(measurementFields);

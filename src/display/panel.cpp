@@ -50,9 +50,13 @@ void setupParameterPanel() {
     for (TextField& f : parameterPanel.values) prepare(f);
     for (int i = 0; i < PANEL_VALUE_COUNT - 1; i++) parameterPanel.values[i].text = parameterPanel.text[i];
     parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[parameterPanel.statusIndex];
-    parameterPanel.widestStatus = 0;
-    for (const char* text : statusTexts)
-        parameterPanel.widestStatus = static_cast<int16_t>(std::max<int>(parameterPanel.widestStatus, textWidth(text)));
+    // One entry more: the widest.
+    int16_t widest = 0;
+    for (int i = 0; i < STATUS_COUNT; i++) {
+        parameterPanel.statusWidths[i] = static_cast<int16_t>(textWidth(statusTexts[i]));
+        widest = std::max(widest, parameterPanel.statusWidths[i]);
+    }
+    parameterPanel.statusWidths[STATUS_COUNT] = widest;
     redrawParameterPanel();
     restoreTextStyle(saved);
 }
@@ -103,21 +107,18 @@ void updatePanelValues() {
     formatValue(parameterPanel.text[4], "%7.3f", static_cast<double>(state.offsetVoltage));
     parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[parameterPanel.statusIndex];
     for (TextField& f : parameterPanel.values) drawTextField(ParameterPanel, f);
-    noteStatusDrawn();
 }
 
-// The status field as showStatus draws it, when it is put off until the screen is looked at.
+// The status field as the statuses shown since it was last drawn would have left it: each text erased the bar
+// of the one before, so the bar drawn now reaches as far as any of them would have.
 static void drawStatusPutOff() {
+    TextField& field = parameterPanel.values[PANEL_STATUS_FIELD];
     const int16_t saved = regions.currentTextStyle;
     selectPanel();
-    drawTextField(ParameterPanel, parameterPanel.values[PANEL_STATUS_FIELD]);
+    field.prevWidth = parameterPanel.statusBarWidth;
+    drawTextField(ParameterPanel, field);
     regions.currentTextStyle = saved;
-    parameterPanel.drawnStatus = parameterPanel.statusIndex;
-}
-
-void noteStatusDrawn() {
-    parameterPanel.drawnStatus = parameterPanel.statusIndex;
-    dropPutOffDrawing(drawStatusPutOff);
+    parameterPanel.statusPutOff = false;
 }
 
 // Where drawing the status field may set pixels: from its cell across the erase bar of the text drawn last or
@@ -126,7 +127,7 @@ static ScreenBox statusBox() {
     const TextField& field = parameterPanel.values[PANEL_STATUS_FIELD];
     ScreenBox box = fieldBox(ParameterPanel, field);
     const TextStyle& s = regions.textStyles[field.style];
-    box.right = box.left + std::max<int>(field.prevWidth, parameterPanel.widestStatus);
+    box.right = box.left + std::max<int>(field.prevWidth, parameterPanel.statusWidths[STATUS_COUNT]);
     box.top -= s.fillDrop;
     box.bottom = box.top + 2 * s.cellHeight + s.fillDrop;
     return box;
@@ -135,13 +136,16 @@ static ScreenBox statusBox() {
 int16_t showStatus(int16_t index) {
     if (index < 0 || index >= STATUS_COUNT) return -1;
     if (index == parameterPanel.statusIndex || !panelExists()) return 0;
+    TextField& field = parameterPanel.values[PANEL_STATUS_FIELD];
+    // A status replaced before it was drawn would have erased the bar of the one before it, and left its own
+    // text's width for the next to erase.
+    parameterPanel.statusBarWidth = parameterPanel.statusPutOff
+        ? std::max(parameterPanel.statusBarWidth, parameterPanel.statusWidths[parameterPanel.statusIndex])
+        : field.prevWidth;
     parameterPanel.statusIndex = static_cast<uint8_t>(index);
-    parameterPanel.values[PANEL_STATUS_FIELD].text = statusTexts[index];
-    if (index == parameterPanel.drawnStatus) {
-        dropPutOffDrawing(drawStatusPutOff);
-        return 0;
-    }
+    field.text = statusTexts[index];
     const ScreenBox box = statusBox();
+    parameterPanel.statusPutOff = true;
     putOffDrawing(box.left, box.top, box.right, box.bottom, drawStatusPutOff);
     return 0;
 }

@@ -50,8 +50,9 @@ struct PanelState {
     };
     char delayText[PANEL_TEXT_SIZE] = {};    // the trigger delay alone in seconds, for the setup menu
     uint8_t statusIndex = STATUS_SWEEP;      // status shown
-    uint8_t drawnStatus = STATUS_SWEEP;      // status whose text the screen holds; the other is put off
-    int16_t widestStatus = 0;                // pixel width of the widest status text in the panel's style
+    bool statusPutOff = false;               // statusIndex waits to be drawn (showStatus)
+    int16_t statusBarWidth = 0;              // the width its erase bar will cover then
+    int16_t statusWidths[STATUS_COUNT + 1] = {};   // pixel widths of the status texts in the panel, then the widest
     int16_t highlighted = 0;                 // item (ITEM_DIVISIONS ..) whose label is inverted, 0 for none
 };
 
@@ -71,9 +72,6 @@ void updatePanelValues();
 // statuses, of which only the one in force then can be seen. Returns 0, or -1 for an index above 7 with nothing
 // changed.
 int16_t showStatus(int16_t index);
-
-// Records that the status field shows statusIndex, drawn with the panel's values.
-void noteStatusDrawn();
 
 // Removes the inversion of the label inverted now and inverts the label of item when it is 10 or more.
 void highlightPanelItem(int16_t item);

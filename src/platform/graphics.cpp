@@ -380,8 +380,8 @@ void putOffDrawing(int left, int top, int right, int bottom, void (*draw)()) {
     putOff = {draw, left, top, right, bottom};
 }
 
-void dropPutOffDrawing(void (*draw)()) {
-    if (putOff.draw == draw) putOff.draw = nullptr;
+void dropPutOffDrawing() {
+    putOff.draw = nullptr;
 }
 
 void runPutOffDrawing() {

@@ -165,8 +165,8 @@ void restoreGraphicsScreen();
 // time: another one runs the first before it is put off; the same draw again only takes the new rectangle.
 void putOffDrawing(int left, int top, int right, int bottom, void (*draw)());
 
-// Forgets the drawing put off if it is draw: what it would draw is on the screen already.
-void dropPutOffDrawing(void (*draw)());
+// Forgets the drawing put off, if any, without running it: for a reset of everything to its power-on state.
+void dropPutOffDrawing();
 
 // --- The picture, for the presenter and screenshots ----------------------------------------------------------
 
