@@ -1,5 +1,6 @@
-// The demonstration signal simulator: selection tables, one converted sample at a time, the sweep start with
-// its trigger emulation, and the math error hook that keeps the sine quiet.
+// The demonstration signal simulator: selection tables, one converted sample at a time, the samples of a read
+// (kept by sample number for the sweeps that repeat them), the sweep start with its trigger emulation, and the
+// math error hook that keeps the sine quiet.
 #include "acquisition/simulator.h"
 
 #include <cmath>
@@ -128,6 +129,43 @@ uint8_t simulateSample() {
     return convertSample(conversion, s);
 }
 
+// A sweep starts at one of a few thousand sample numbers (sweepPhaseStart) and a sample is a function of its
+// number, the time base, the frequency and the conversion alone. So while the selections stay put, a sweep
+// mostly repeats samples made before; they are kept by sample number for the selections they were made under.
+constexpr int32_t KEPT_SAMPLES = 131072;   // every number a read of any length from any sweep start reaches
+
+struct KeptSamples {
+    Conversion conversion = {};
+    int16_t timeScale = -1, freqIndex = -1;    // none kept yet
+    uint8_t samples[KEPT_SAMPLES];
+    uint64_t known[KEPT_SAMPLES / 64];         // bit n: samples[n] was made
+};
+static KeptSamples kept;
+
+// Forgets the samples kept when they were made under other selections than those of this read.
+static void keepSamplesFor(const Conversion& c) {
+    const Conversion& k = kept.conversion;
+    if (c.waveform == k.waveform && c.magnitude == k.magnitude && c.dcOffsetOn == k.dcOffsetOn &&
+        c.offset == k.offset && c.scaleVolts == k.scaleVolts && state.timeScale == kept.timeScale &&
+        state.demoFreqIndex == kept.freqIndex)
+        return;
+    kept.conversion = c;
+    kept.timeScale = state.timeScale;
+    kept.freqIndex = state.demoFreqIndex;
+    std::memset(kept.known, 0, sizeof kept.known);
+}
+
+static bool samplesKnown(int32_t first, uint16_t count) {
+    for (int32_t n = first; n < first + count; n++)
+        if (!((kept.known[n >> 6] >> (n & 63)) & 1)) return false;
+    return true;
+}
+
+static void keepSamples(int32_t first, const uint8_t* samples, uint16_t count) {
+    std::memcpy(kept.samples + first, samples, count);
+    for (int32_t n = first; n < first + count; n++) kept.known[n >> 6] |= uint64_t{1} << (n & 63);
+}
+
 // Stores count samples exactly as count calls of simulateSample would, a batch at a time: the phases, then
 // their sines, then the conversions. No key is handled while a read stores its samples, so the selections
 // hold for the whole read, and the sines of a batch, independent of one another, overlap in the processor.
@@ -135,14 +173,22 @@ static void storeSamples(uint8_t* buffer, uint16_t count) {
     constexpr uint16_t BATCH = 100;
     const Conversion conversion = currentConversion();
     const bool wave = waveSelected(conversion);
+    keepSamplesFor(conversion);
     double sines[BATCH];
     for (uint16_t done = 0; done < count;) {
         uint16_t n = count - done < BATCH ? (uint16_t)(count - done) : BATCH;
-        if (wave) {
-            fillPhases(sines, n, state.sampleIndex, state.timeScale, state.demoFreqIndex);
-            for (uint16_t i = 0; i < n; i++) sines[i] = simulatorSine(sines[i]);
+        const int32_t first = state.sampleIndex;
+        const bool keepable = first >= 0 && first <= KEPT_SAMPLES - n;
+        if (keepable && samplesKnown(first, n)) {
+            std::memcpy(buffer + done, kept.samples + first, n);
+        } else {
+            if (wave) {
+                fillPhases(sines, n, first, state.timeScale, state.demoFreqIndex);
+                for (uint16_t i = 0; i < n; i++) sines[i] = simulatorSine(sines[i]);
+            }
+            for (uint16_t i = 0; i < n; i++) buffer[done + i] = convertSample(conversion, wave ? sines[i] : 0.0);
+            if (keepable) keepSamples(first, buffer + done, n);
         }
-        for (uint16_t i = 0; i < n; i++) buffer[done + i] = convertSample(conversion, wave ? sines[i] : 0.0);
         state.sampleIndex = nextSampleIndex(state.sampleIndex, n);
         done = (uint16_t)(done + n);
     }
