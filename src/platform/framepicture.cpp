@@ -212,21 +212,44 @@ void drawEverything(const FramePicture& f, const FrameOutput& output, const Scre
         drawSharpRow(f, output, image.pixels + static_cast<size_t>(f.rows.source[y]) * image.width, y, 0, f.fit.width);
 }
 
-// Draws the picture rows and columns that show the band; rows that show the same screen row are copies.
+// True when n (at most 8) pixels of two rows are the same.
+bool sameRun(const uint8_t* a, const uint8_t* b, int n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    return x == y;
+}
+
+// Draws the picture rows and columns that show the band where the screen differs from the picture's last frame,
+// in runs of eight screen pixels: a trace that moves changes a few pixels of each row it crosses, and the rest of
+// the picture shows them already. Rows that show the same screen row are copies. Returns the band's rectangle.
 WindowRect drawBand(const FramePicture& f, const FrameOutput& output, const ScreenImage& image, const Band& band) {
-    int y0 = f.rows.first[band.top], y1 = f.rows.first[band.bottom + 1];
-    int x0 = f.columns.first[band.left], x1 = f.columns.first[band.right + 1];
-    int bytes = output.bytesPerPixel;
-    size_t offset = static_cast<size_t>(f.fit.x + x0) * bytes;
-    size_t spanBytes = static_cast<size_t>(x1 - x0) * bytes;
-    for (int y = y0; y < y1; y++) {
-        if (y > y0 && f.rows.source[y] == f.rows.source[y - 1]) {
-            std::memcpy(outputRow(output, f.fit.y + y) + offset, outputRow(output, f.fit.y + y - 1) + offset,
-                        spanBytes);
-            continue;
+    const int bytes = output.bytesPerPixel;
+    const int end = band.right + 1;
+    for (int s = band.top; s <= band.bottom; s++) {
+        const int y0 = f.rows.first[s], y1 = f.rows.first[s + 1];
+        const uint8_t* now = image.pixels + static_cast<size_t>(s) * image.width;
+        const uint8_t* was = f.pixels + static_cast<size_t>(s) * image.width;
+        for (int c = band.left; c < end && y0 < y1;) {
+            if (sameRun(now + c, was + c, std::min(8, end - c))) {
+                c += 8;
+                continue;
+            }
+            int runEnd = std::min(c + 8, end);
+            while (runEnd < end && !sameRun(now + runEnd, was + runEnd, std::min(8, end - runEnd)))
+                runEnd = std::min(runEnd + 8, end);
+            const int x0 = f.columns.first[c], x1 = f.columns.first[runEnd];
+            drawSharpRow(f, output, now, y0, x0, x1);
+            const size_t offset = static_cast<size_t>(f.fit.x + x0) * bytes;
+            for (int y = y0 + 1; y < y1; y++)
+                std::memcpy(outputRow(output, f.fit.y + y) + offset, outputRow(output, f.fit.y + y0) + offset,
+                            static_cast<size_t>(x1 - x0) * bytes);
+            c = runEnd;
         }
-        drawSharpRow(f, output, image.pixels + static_cast<size_t>(f.rows.source[y]) * image.width, y, x0, x1);
     }
+    const int y0 = f.rows.first[band.top], y1 = f.rows.first[band.bottom + 1];
+    const int x0 = f.columns.first[band.left], x1 = f.columns.first[end];
     return WindowRect{f.fit.x + x0, f.fit.y + y0, x1 - x0, y1 - y0};
 }
 
