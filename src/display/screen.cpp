@@ -65,8 +65,8 @@ void startGraphics(int16_t blackBackground) {
         consolePrintf("Graphics error: %s\n", graphicsErrorMessage(code));
         consolePrint("Press any key to halt:");
         readKey();
-        // A run asked to end while it waits here (its keys used up, its window closed) ends as the quit key does.
-        exitProgram(runEnding() ? 0 : 255);
+        // However the wait ends, even by a script whose keys ran out, the screen never started: the run failed.
+        exitProgram(255);
     }
     setBackgroundColor(blackBackground != 0 ? 0 : screen.backgroundColor);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "acquisition/device.h"
+#include "acquisition/source.h"
 #include "display/readoutarea.h"
 #include "display/screen.h"
 #include "display/text.h"
@@ -15,10 +16,12 @@
 
 namespace {
 
-// The models a line of the page belongs to, as bits.
+// The models a line of the page belongs to, as bits, and the sources it is shown with.
 constexpr uint8_t FOR_MODEL_I = 1;
 constexpr uint8_t FOR_MODEL_IP = 2;
 constexpr uint8_t FOR_BOTH = FOR_MODEL_I | FOR_MODEL_IP;
+constexpr uint8_t SIMULATOR_ONLY = 4;     // the simulator's own keys, which a real signal does not obey
+constexpr uint8_t REAL_SOURCE_ONLY = 8;
 
 struct HelpLine {
     const char* keys;   // the keys, or "" for a line that goes on with the text above
@@ -30,8 +33,9 @@ struct HelpLine {
 constexpr HelpLine helpLines[] = {
     {"Esc", "quit", FOR_BOTH},
     {"Space", "pause / run the display", FOR_BOTH},
-    {"0  8  9", "DC only, sine wave, square wave", FOR_BOTH},
-    {"5  6  7", "next frequency, next peak magnitude, next DC offset", FOR_BOTH},
+    {"0  8  9", "DC only, sine wave, square wave", FOR_BOTH | SIMULATOR_ONLY},
+    {"5  6  7", "next frequency, next peak magnitude, next DC offset", FOR_BOTH | SIMULATOR_ONLY},
+    {"0 5-9", "the simulator's keys: no effect on a real signal", FOR_BOTH | REAL_SOURCE_ONLY},
     {"A  D", "AC / DC coupling", FOR_BOTH},
     {"C", "join the trace points on / off", FOR_BOTH},
     {"E", "erase the trace", FOR_BOTH},
@@ -74,6 +78,12 @@ uint8_t modelBit() {
     return state.modelVariant == MODEL_IP ? FOR_MODEL_IP : FOR_MODEL_I;
 }
 
+bool isShown(const HelpLine& line) {
+    if ((line.models & modelBit()) == 0) return false;
+    const uint8_t sourceBit = sourceIsReal() ? REAL_SOURCE_ONLY : SIMULATOR_ONLY;
+    return (line.models & (SIMULATOR_ONLY | REAL_SOURCE_ONLY)) == 0 || (line.models & sourceBit) != 0;
+}
+
 // How the lines lie in a text style: the width of the key column, and the count of the model's lines.
 struct LineLayout {
     int keysWidth;
@@ -84,7 +94,7 @@ LineLayout measureLines(int16_t style) {
     selectTextStyle(readoutColors.textColor, style);
     LineLayout layout{0, 0};
     for (const HelpLine& line : helpLines) {
-        if ((line.models & modelBit()) == 0) continue;
+        if (!isShown(line)) continue;
         layout.keysWidth = std::max(layout.keysWidth, textWidth(line.keys));
         layout.count++;
     }
@@ -115,7 +125,7 @@ void drawHelpPage() {
     const int cell = regions.textStyles[LINE_STYLE].cellHeight;
     const int rowHeight = std::clamp((bottom - y) / (layout.count + 2), cell, cell * 3 / 2);
     for (const HelpLine& line : helpLines) {
-        if ((line.models & modelBit()) == 0) continue;
+        if (!isShown(line)) continue;
         drawTextAt(MARGIN, static_cast<int16_t>(y), line.keys);
         drawTextAt(static_cast<int16_t>(textX), static_cast<int16_t>(y), line.text);
         y += rowHeight;

@@ -53,10 +53,10 @@ TEST(RunEnd, AFinishedLineOfTheShellRunsBeforeTheRunEnds) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(RunEnd, AGraphicsFailureHaltEndedByUsedUpKeysKeepsItsStatus) {
-    // The halt waits for a key; keys that run out there end the run as the quit key does, as they always have.
+TEST(RunEnd, AGraphicsFailureHaltEndsWith255HoweverItsWaitEnds) {
+    // The halt waits for a key; keys that run out there still leave a run whose screen never started.
     const std::string dir = makeTempDir();
-    EXPECT_EQ(runProgram({"--headless", "--virtual-clock", "--adapter=none", "--keys=1"}, dir).status, 0);
+    EXPECT_EQ(runProgram({"--headless", "--virtual-clock", "--adapter=none", "--keys=1"}, dir).status, 255);
     EXPECT_EQ(runProgram({"--headless", "--virtual-clock", "--adapter=none", "--keys=1x"}, dir).status, 255);
     std::filesystem::remove_all(dir);
 }

@@ -2,11 +2,13 @@
 // nothing else, with the screen back exactly as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/picture.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -72,6 +74,36 @@ TEST(KeyHelp, TheTwoModelsHaveTheirOwnPages) {
         return 0;
     };
     EXPECT_GT(lowestText(full), lowestText(basic) + 20);
+}
+
+// A real signal does not obey the simulator's five keys: its page gives them one line saying so, in place of two.
+TEST(KeyHelp, ARealSignalsPageSaysTheSimulatorsKeysDoNothing) {
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
+    sound::writeBytes(dir + "/quiet.wav", sound::wavBytes({8000, 1, sound::PCM_16, 8000}, {sound::silence()}));
+    const std::string keys = "1<wait 500><F1><shot help.png><Esc><Esc>";
+    ProgramRun simulated = runProgram({"--headless", "--virtual-clock", "--keys=" + keys}, dir);
+    ASSERT_EQ(simulated.status, 0) << simulated.err;
+    std::filesystem::rename(dir + "/help.png", dir + "/simulated.png");
+    ProgramRun real = runProgram({"--headless", "--virtual-clock", "--source=file=quiet.wav", "--keys=" + keys}, dir);
+    ASSERT_EQ(real.status, 0) << real.err;
+    Picture sim = readPicture(dir + "/simulated.png");
+    Picture file = readPicture(dir + "/help.png");
+    ASSERT_GT(sim.width, 0);
+    ASSERT_EQ(file.width, sim.width);
+    // Lines of text: runs of rows with a lit pixel inside the frame.
+    auto textLines = [](const Picture& p) {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 8; y < p.height - 8; y++) {
+            bool lit = false;
+            for (int x = 8; x < p.width - 8 && !lit; x++) lit = p.at(x, y) != p.at(1, 1);
+            lines += lit && !inLine;
+            inLine = lit;
+        }
+        return lines;
+    };
+    EXPECT_EQ(textLines(file), textLines(sim) - 1);
 }
 
 }  // namespace
