@@ -67,13 +67,12 @@ void showMeasurements() {
         float value = row.value();
         int32_t key = changeKey(value * row.keyScale);
         if (key != measurementFields.lastShownKey[row.field]) {
-            // Wide enough for any float; the field keeps the first 11 characters, and a text the field shows
-            // already is not drawn again.
+            // Wide enough for any float; the field keeps the first 11 characters. The same text is drawn again
+            // too: its erase bar reaches as far as the text drawn last, which a field drawn first after a clear
+            // did not yet cover.
             char text[64];
             std::snprintf(text, sizeof text, row.format, static_cast<double>(value * row.shownScale));
-            if (std::strncmp(text, measurementFields.text[row.field], MEASUREMENT_TEXT_SIZE - 1) != 0 ||
-                measurementFields.values[row.field].prevWidth == 0)
-                setMeasurementValue(row.field, text);
+            setMeasurementValue(row.field, text);
         }
         measurementFields.lastShownKey[row.field] = key;
     }

@@ -85,6 +85,8 @@ TEST_F(MeasureDisplayTest, ChangeKeysDecideWhatIsRedrawn) {
     } cases[] = {
         {"frequency 50.001 then 50.004", &state.frequency, MEASURE_FREQUENCY, 50.001f, 50.004f, "    50.00", "    50.00", false},
         {"frequency 50.001 then 50.011", &state.frequency, MEASURE_FREQUENCY, 50.001f, 50.011f, "    50.00", "    50.01", true},
+        // A new key with the same text draws it again: the first drawing after a clear erased no bar.
+        {"frequency 50.009 then 50.011", &state.frequency, MEASURE_FREQUENCY, 50.009f, 50.011f, "    50.01", "    50.01", true},
         {"period below 0.1 ms", &state.period, MEASURE_PERIOD, 0.01234f, 0.01236f, "  12.34", "  12.34", false},
         {"period by 0.1 ms", &state.period, MEASURE_PERIOD, 0.01234f, 0.01246f, "  12.34", "  12.46", true},
         {"a first key of 0", &state.vMin, MEASURE_VMIN, 0.0004f, 0.0009f, "", "", false},
