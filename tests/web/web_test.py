@@ -379,6 +379,20 @@ CASES = {
 }
 
 
+def check_site_is_current(site):
+    """The site must be built from the sources the desktop program is: an older page shows older pictures.
+    scripts/web build marks the time it last brought the site up to date beside the site."""
+    built = os.path.join(os.path.dirname(os.path.abspath(site)), 'built-from-sources')
+    check(os.path.exists(built), f'{built} is missing: build the site with scripts/web build')
+    sources = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'src')
+    for folder, _, files in os.walk(sources):
+        for name in files:
+            path = os.path.join(folder, name)
+            check(os.path.getmtime(path) <= os.path.getmtime(built),
+                  f'the site is older than {os.path.relpath(path, os.path.join(sources, ".."))}: build it again '
+                  'with scripts/web build')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--site', required=True)
@@ -388,6 +402,7 @@ def main():
     options = parser.parse_args()
     options.program = os.path.abspath(options.program)
     try:
+        check_site_is_current(options.site)
         run = Run(options)
     except Failure as failure:
         print(f'FAILED: {failure}')
