@@ -11,6 +11,12 @@ if(EMSCRIPTEN)
       "/src/platform/(presenter|windowframe|windowkeys|windowsystem|shell|cputime|audiocapture|soundfile)\\.cpp$")
 else()
   set(VANTIKO_OTHER_BACKEND "/src/platform/web/")
+  # The desktop backend's libraries, found here for every build that adds the layers.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext)
 endif()
 
 # Adds one library per layer from the sources under TOP/src, each linking the one beneath it.
