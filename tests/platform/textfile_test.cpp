@@ -17,7 +17,7 @@ protected:
     void SetUp() override { dir = makeTempDir(); }
     void TearDown() override {
         setTextFileWriteFault(-1);
-        std::remove((dir + "/f.txt").c_str());
+        std::filesystem::remove_all(dir);   // links and nodes go themselves, never what they name
     }
     std::string path() const { return dir + "/f.txt"; }
     std::string dir;
@@ -191,9 +191,12 @@ TEST_F(TextFiles, WriteErrorsAreReportedUpToTheClose) {
     setTextFileWriteFault(-1);
     EXPECT_EQ(readFile(path()), "abcde");
 
-    // The real thing: the device that is always full fails at the flush or the close at the latest.
-    TextFile* full = openTextFile("/dev/full", "w");
-    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    // The real thing: a node of the device that is always full, made here, fails at the flush or the close at
+    // the latest.
+    const std::string node = dir + "/full";
+    if (!makeMemoryDeviceNode(node, DEVICE_MINOR_FULL)) GTEST_SKIP() << "this process may not make device nodes";
+    TextFile* full = openTextFile(node.c_str(), "w");
+    ASSERT_NE(full, nullptr);
     filePuts(full, "record\n");
     int flushed = flushTextFile(full);
     int closed = closeTextFile(full);
