@@ -1,5 +1,5 @@
 // The measurement display: the seven value fields of the measurement area, redrawn only when a value changed
-// at the resolution it is compared at.
+// at the resolution it is compared at and the screen does not show its text already.
 #include "display/measuredisplay.h"
 
 #include <cassert>
@@ -58,7 +58,7 @@ MeasurementFields measurementFields;
 void setMeasurementValue(int16_t index, const char* text) {
     assert(index >= 0 && index < MEASUREMENT_FIELD_COUNT);
     std::snprintf(measurementFields.text[index], MEASUREMENT_TEXT_SIZE, "%.*s", MEASUREMENT_TEXT_SIZE - 1, text);
-    drawTextField(MeasurementArea, measurementFields.values[index]);
+    showTextField(MeasurementArea, measurementFields.values[index], measurementFields.shown[index]);
 }
 
 void showMeasurements() {
@@ -67,9 +67,7 @@ void showMeasurements() {
         float value = row.value();
         int32_t key = changeKey(value * row.keyScale);
         if (key != measurementFields.lastShownKey[row.field]) {
-            // Wide enough for any float; the field keeps the first 11 characters. The same text is drawn again
-            // too: its erase bar reaches as far as the text drawn last, which a field drawn first after a clear
-            // did not yet cover.
+            // Wide enough for any float; the field keeps the first 11 characters.
             char text[64];
             std::snprintf(text, sizeof text, row.format, static_cast<double>(value * row.shownScale));
             setMeasurementValue(row.field, text);
@@ -79,5 +77,6 @@ void showMeasurements() {
 }
 
 void redrawMeasurementValues() {
-    for (TextField& field : measurementFields.values) drawTextField(MeasurementArea, field);
+    for (int16_t i = 0; i < MEASUREMENT_FIELD_COUNT; i++)
+        showTextField(MeasurementArea, measurementFields.values[i], measurementFields.shown[i]);
 }

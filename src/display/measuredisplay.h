@@ -41,15 +41,19 @@ struct MeasurementFields {
     // The change key each value was last compared with (value times its resolution, truncated); 0 at start
     // and never reset, so a value whose first key is 0 is not drawn.
     int32_t lastShownKey[MEASUREMENT_FIELD_COUNT] = {};
+    // Each value as it was drawn last, so that a new key whose text the screen shows already draws nothing.
+    ShownField shown[MEASUREMENT_FIELD_COUNT] = {};
 };
 
 extern MeasurementFields measurementFields;
 
-// Copies at most 11 characters of text into the buffer of value field index (0..6) and draws the field.
+// Copies at most 11 characters of text into the buffer of value field index (0..6) and draws the field, unless
+// the screen shows it already (showTextField).
 void setMeasurementValue(int16_t index, const char* text);
 
 // Sets the drawing colour to screen.traceColor, then formats and draws every value of state whose change key differs
-// from its measurementFields.lastShownKey (1 mV, 0.01 Hz, 0.1 ms), in the order Vrms, Vpeak, Vmin, Vdc, F, P, Vpp.
+// from its measurementFields.lastShownKey (1 mV, 0.01 Hz, 0.1 ms), in the order Vrms, Vpeak, Vmin, Vdc, F, P, Vpp,
+// through setMeasurementValue.
 void showMeasurements();
 
 // Draws the seven value fields again with their current texts, after the screen was rebuilt.

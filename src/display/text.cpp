@@ -2,6 +2,7 @@
 #include "display/text.h"
 
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -58,7 +59,32 @@ static void cellOrigin(int16_t vp, int16_t col, int16_t row, int16_t style, int*
     *y = g.yMargin[style] + row * regions.textStyles[style].cellHeight;
 }
 
-int16_t drawTextField(int16_t vp, TextField& field) {
+// Whether drawing the field at (x, y) of viewport vp would leave every pixel as the last drawing through shown
+// left it. That drawing erased a bar at least as wide as this one would, then drew the same strokes: while nothing
+// has been drawn where it went, this one would put back only what is there.
+static bool shownAlready(const ShownField& shown, int16_t vp, const TextField& field, int x, int y) {
+    return screenWatchHolds(&shown.watch) && shown.textKept && shown.vp == vp &&
+           std::memcmp(&shown.viewport, &regions.viewports[vp], sizeof shown.viewport) == 0 &&
+           std::memcmp(&shown.textStyle, &regions.textStyles[field.style], sizeof shown.textStyle) == 0 &&
+           shown.x == x && shown.y == y && shown.color == field.color && shown.bgColor == field.bgColor &&
+           field.prevWidth <= shown.barWidth && std::strcmp(shown.text, field.text) == 0;
+}
+
+static void noteShown(ShownField& shown, int16_t vp, const TextField& field, int x, int y, int16_t barWidth) {
+    shown.vp = vp;
+    shown.viewport = regions.viewports[vp];
+    shown.textStyle = regions.textStyles[field.style];
+    shown.x = x;
+    shown.y = y;
+    shown.color = field.color;
+    shown.bgColor = field.bgColor;
+    shown.barWidth = barWidth;
+    shown.textKept = std::strlen(field.text) < sizeof shown.text;
+    std::snprintf(shown.text, sizeof shown.text, "%s", shown.textKept ? field.text : "");
+}
+
+// Draws the field, or with shown given only sets the drawing state when the screen shows the field already.
+static int16_t putTextField(int16_t vp, TextField& field, ShownField* shown) {
     assert(vp >= 0 && vp < VIEWPORT_COUNT && field.text != nullptr);
     const int16_t style = field.style;
     selectTextStyle(field.color, style);
@@ -71,12 +97,32 @@ int16_t drawTextField(int16_t vp, TextField& field) {
     selectViewport(vp);
     setWriteMode(COPY_PUT);
     setFillStyle(SOLID_FILL, field.bgColor);
-    fillBar(x, y + s.fillDrop, x + field.prevWidth, y + s.cellHeight + s.fillDrop);
+    if (shown != nullptr && shownAlready(*shown, vp, field, x, y)) {
+        field.prevWidth = static_cast<int16_t>(textWidth(field.text));
+        setColor(field.color);
+        setWriteMode(XOR_PUT);
+        return 0;
+    }
+    if (shown != nullptr) beginScreenWatch(&shown->watch);
+    const int16_t barWidth = field.prevWidth;
+    fillBar(x, y + s.fillDrop, x + barWidth, y + s.cellHeight + s.fillDrop);
     field.prevWidth = static_cast<int16_t>(textWidth(field.text));
     setColor(field.color);
     drawText(x, y, field.text);
     setWriteMode(XOR_PUT);
+    if (shown != nullptr) {
+        endScreenWatch(&shown->watch);
+        noteShown(*shown, vp, field, x, y, barWidth);
+    }
     return 0;
+}
+
+int16_t drawTextField(int16_t vp, TextField& field) {
+    return putTextField(vp, field, nullptr);
+}
+
+int16_t showTextField(int16_t vp, TextField& field, ShownField& shown) {
+    return putTextField(vp, field, &shown);
 }
 
 // Inverts or restores a field on a box grown by `grow` pixels on every side, sized by the current style.

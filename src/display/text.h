@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics.h"
+
 // --- Viewports -----------------------------------------------------------------------------------------------
 
 constexpr int VIEWPORT_COUNT = 7;
@@ -96,6 +98,26 @@ void setupTextGrid(int16_t vp);
 // Erases the field's previous text (a bar prevWidth wide) and draws its text at its cell. Returns 0, or -1
 // when the cell lies outside the grid (nothing drawn, prevWidth kept).
 int16_t drawTextField(int16_t vp, TextField& field);
+
+// A field as it was drawn last through showTextField: enough to tell whether drawing it again would leave every
+// pixel as it is.
+constexpr int SHOWN_TEXT_SIZE = 32;
+struct ShownField {
+    ScreenWatch watch;                  // where that drawing went, and whether anything was drawn there since
+    int16_t vp = -1;
+    Viewport viewport = {};             // the viewport's rectangle and clip then
+    TextStyle textStyle = {};           // the style then
+    int x = 0, y = 0;                   // the cell's corner in the viewport
+    int16_t color = 0, bgColor = 0;
+    int16_t barWidth = 0;               // width of the bar that erased under the text
+    bool textKept = false;              // text holds the whole text (a longer one is never taken as shown)
+    char text[SHOWN_TEXT_SIZE] = {};
+};
+
+// Draws the field as drawTextField does, unless the screen shows it already: the same text in the same place,
+// style and colours as its last drawing through here, on a bar at least as wide as the one it would erase now,
+// with nothing drawn over it since. Either way the drawing state is left as drawTextField leaves it.
+int16_t showTextField(int16_t vp, TextField& field, ShownField& shown);
 
 // Inverts the field: swaps its colours, fills its box (sized by the current text style) in the former text
 // colour and redraws it. A second call turns it back.

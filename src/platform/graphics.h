@@ -168,6 +168,30 @@ void putOffDrawing(int left, int top, int right, int bottom, void (*draw)());
 // Forgets the drawing put off, if any, without running it: for a reset of everything to its power-on state.
 void dropPutOffDrawing();
 
+// --- Watching a drawing -----------------------------------------------------------------------------------------
+
+// Where one drawing went and whether anything has been drawn there since, so that a caller about to draw the same
+// again can tell that the screen shows it already. The rectangle is gathered from where the drawing itself marked
+// the framebuffer as drawn, so it holds every pixel the drawing could have changed.
+struct ScreenWatch {
+    int left = 0, top = 0, right = -1, bottom = -1;   // screen coordinates, edges included; empty when left > right
+    int place = -1;                                    // which of the graphics layer's watches is this one's, or -1
+    uint32_t serial = 0;                               // and which watch of that place
+};
+
+// Starts gathering: everything drawn from now until endScreenWatch makes up the watched rectangle. A watch begun
+// again ends first.
+void beginScreenWatch(ScreenWatch* watch);
+
+// Ends gathering: from now on anything drawn that touches the rectangle, or the whole screen, ends the watch.
+// At most SCREEN_WATCH_COUNT watches are kept at once; one more, or one whose drawing drew nothing, never holds.
+constexpr int SCREEN_WATCH_COUNT = 16;
+void endScreenWatch(ScreenWatch* watch);
+
+// True while nothing has been drawn on the watched rectangle since endScreenWatch and no drawing put off over it
+// waits to be drawn there.
+bool screenWatchHolds(const ScreenWatch* watch);
+
 // --- The picture, for the presenter and screenshots ----------------------------------------------------------
 
 struct ScreenImage {

@@ -106,5 +106,9 @@ inline void settlePutOff(int left, int top, int right, int bottom) {
         runPutOffDrawing();
 }
 
+// Tells the screen watches that the rectangle (screen coordinates, edges included) was drawn: a watch being
+// gathered takes it in, a watch it touches ends.
+void touchScreenWatches(int left, int top, int right, int bottom);
+
 // The text console drawn as a PC text mode showed it (720x400, 9x16 cells, light grey on black).
 ScreenImage renderTextConsole();

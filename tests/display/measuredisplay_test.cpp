@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "display/measuredisplay.h"
 #include "display/readoutarea.h"
@@ -85,7 +87,8 @@ TEST_F(MeasureDisplayTest, ChangeKeysDecideWhatIsRedrawn) {
     } cases[] = {
         {"frequency 50.001 then 50.004", &state.frequency, MEASURE_FREQUENCY, 50.001f, 50.004f, "    50.00", "    50.00", false},
         {"frequency 50.001 then 50.011", &state.frequency, MEASURE_FREQUENCY, 50.001f, 50.011f, "    50.00", "    50.01", true},
-        // A new key with the same text draws it again: the first drawing after a clear erased no bar.
+        // A new key with the same text draws it again: the first drawing after a clear erased no bar, and the
+        // full bar of the second may change pixels beside the text.
         {"frequency 50.009 then 50.011", &state.frequency, MEASURE_FREQUENCY, 50.009f, 50.011f, "    50.01", "    50.01", true},
         {"period below 0.1 ms", &state.period, MEASURE_PERIOD, 0.01234f, 0.01236f, "  12.34", "  12.34", false},
         {"period by 0.1 ms", &state.period, MEASURE_PERIOD, 0.01234f, 0.01246f, "  12.34", "  12.46", true},
@@ -153,6 +156,59 @@ TEST_F(MeasureDisplayTest, RedrawShowsTheCurrentTextsAgain) {
     // ... the redraw brings every value back.
     redrawMeasurementValues();
     EXPECT_EQ(screenPixels(), shown);
+}
+
+// A new key whose text the screen shows already draws nothing, and wherever anything was drawn over a field in
+// the meantime the field is drawn again: after every step the picture is the one drawing at every new key gives.
+// A small bar in colour 3 over the left of a value's field.
+void fieldBar(int16_t field) {
+    const ScreenBox box = fieldBox(MeasurementArea, measurementFields.values[field]);
+    setViewport(0, 0, getMaxX(), getMaxY(), 1);
+    setFillStyle(SOLID_FILL, 3);
+    fillBar(box.left + 2, box.top + 1, box.left + 4, box.top + 3);
+}
+
+TEST_F(MeasureDisplayTest, ATextTheScreenShowsAlreadyIsNotDrawnAgain) {
+    struct Step {
+        float frequency, vRms;
+        std::function<void()> drawOver;   // drawn over the area before the values are shown
+        bool drawsNothing;                // in the run that skips what the screen shows
+    };
+    // 50.008 and 50.012 Hz both show as 50.01 under keys of their own.
+    const Step steps[] = {
+        {50.008f, 1.0f, nullptr, false},    // first drawings, on bars of no width
+        {50.012f, 1.0f, nullptr, false},    // the same text on the full bar the first drawing left
+        {50.008f, 1.0f, nullptr, true},     // the same text on the same bar: the screen shows it
+        {50.012f, 1.001f, nullptr, false},  // Vrms is a new text
+        {50.008f, 1.001f, [] { fieldBar(MEASURE_FREQUENCY); }, false},
+        {50.012f, 1.001f, nullptr, true},
+        {50.008f, 1.001f, [] { fieldBar(MEASURE_VRMS); }, true},   // Vrms kept its key: not drawn again
+        {50.012f, 1.001f, [] { putOffDrawing(0, 0, getMaxX(), getMaxY(), [] { fieldBar(MEASURE_FREQUENCY); }); }, false},
+        {50.008f, 1.001f, [] { selectViewport(MeasurementArea); clearViewport(); }, false},
+        {50.012f, 1.0015f, nullptr, true},
+    };
+    auto run = [&](bool skips) {
+        startFromPowerOn();
+        for (ShownField& shown : measurementFields.shown) shown = ShownField{};
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const Step& step : steps) {
+            if (step.drawOver) step.drawOver();
+            state.frequency = step.frequency;
+            state.vRms = step.vRms;
+            // Forgetting what was shown draws at every new key, as the display did before it watched the screen.
+            if (!skips)
+                for (ShownField& shown : measurementFields.shown) shown = ShownField{};
+            const uint64_t before = screenGeneration();
+            showMeasurements();
+            if (skips) EXPECT_EQ(screenGeneration() == before, step.drawsNothing) << step.frequency;
+            pictures.push_back(screenPixels());
+            dropPutOffDrawing();
+        }
+        return pictures;
+    };
+    std::vector<std::vector<uint8_t>> skipping = run(true), drawing = run(false);
+    ASSERT_EQ(skipping.size(), drawing.size());
+    for (size_t i = 0; i < skipping.size(); i++) EXPECT_EQ(skipping[i], drawing[i]) << "step " << i;
 }
 
 }  // namespace
