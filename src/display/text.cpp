@@ -2,7 +2,6 @@
 #include "display/text.h"
 
 #include <cassert>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -63,11 +62,12 @@ static void cellOrigin(int16_t vp, int16_t col, int16_t row, int16_t style, int*
 // left it. That drawing erased a bar at least as wide as this one would, then drew the same strokes: while nothing
 // has been drawn where it went, this one would put back only what is there.
 static bool shownAlready(const ShownField& shown, int16_t vp, const TextField& field, int x, int y) {
-    return screenWatchHolds(&shown.watch) && shown.textKept && shown.vp == vp &&
-           std::memcmp(&shown.viewport, &regions.viewports[vp], sizeof shown.viewport) == 0 &&
+    // A new text is the common case, and the first to tell.
+    return shown.textKept && std::strcmp(shown.text, field.text) == 0 && screenWatchHolds(&shown.watch) &&
+           shown.vp == vp && std::memcmp(&shown.viewport, &regions.viewports[vp], sizeof shown.viewport) == 0 &&
            std::memcmp(&shown.textStyle, &regions.textStyles[field.style], sizeof shown.textStyle) == 0 &&
            shown.x == x && shown.y == y && shown.color == field.color && shown.bgColor == field.bgColor &&
-           field.prevWidth <= shown.barWidth && std::strcmp(shown.text, field.text) == 0;
+           field.prevWidth <= shown.barWidth;
 }
 
 static void noteShown(ShownField& shown, int16_t vp, const TextField& field, int x, int y, int16_t barWidth) {
@@ -79,8 +79,9 @@ static void noteShown(ShownField& shown, int16_t vp, const TextField& field, int
     shown.color = field.color;
     shown.bgColor = field.bgColor;
     shown.barWidth = barWidth;
-    shown.textKept = std::strlen(field.text) < sizeof shown.text;
-    std::snprintf(shown.text, sizeof shown.text, "%s", shown.textKept ? field.text : "");
+    const size_t length = std::strlen(field.text);
+    shown.textKept = length < sizeof shown.text;
+    if (shown.textKept) std::memcpy(shown.text, field.text, length + 1);
 }
 
 // Draws the field, or with shown given only sets the drawing state when the screen shows the field already.

@@ -342,7 +342,7 @@ void noteScreenChange() {
 }
 
 void noteDrawn(int left, int top, int right, int bottom) {
-    touchScreenWatches(left, top, right, bottom);
+    noteWatchesDrawn(left, top, right, bottom);
     for (int y = top; y <= bottom; y++) {
         if (left < drawnRows.left[y]) drawnRows.left[y] = (int16_t)left;
         if (right > drawnRows.right[y]) drawnRows.right[y] = (int16_t)right;

@@ -106,9 +106,20 @@ inline void settlePutOff(int left, int top, int right, int bottom) {
         runPutOffDrawing();
 }
 
+// Where drawing concerns the screen watches: a rectangle around every watch that holds, the whole plane while one
+// is gathered, and none (top past every row) when neither.
+extern ClipRect watchedArea;
+
 // Tells the screen watches that the rectangle (screen coordinates, edges included) was drawn: a watch being
 // gathered takes it in, a watch it touches ends.
 void touchScreenWatches(int left, int top, int right, int bottom);
+
+inline void noteWatchesDrawn(int left, int top, int right, int bottom) {
+    // Rows first: most drawing lies above or below every watch.
+    const ClipRect& a = watchedArea;
+    if (bottom >= a.top && top <= a.bottom && right >= a.left && left <= a.right)
+        touchScreenWatches(left, top, right, bottom);
+}
 
 // The text console drawn as a PC text mode showed it (720x400, 9x16 cells, light grey on black).
 ScreenImage renderTextConsole();

@@ -2,13 +2,17 @@
 // are kept here and their owners hold only a place and a serial, so a watch its owner forgot costs nothing but
 // its place until something is drawn over it.
 #include <algorithm>
+#include <climits>
 
 #include "platform/graphicsdevice.h"
 
 namespace {
 
+constexpr ClipRect NO_RECT = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};   // empty: left > right, and below every row
+constexpr ClipRect EVERYWHERE = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+
 struct WatchPlace {
-    int left, top, right, bottom;
+    ClipRect rect;
     uint32_t serial;
     bool holds;
 };
@@ -18,13 +22,25 @@ struct ScreenWatches {
     int held;                       // places that hold
     uint32_t nextSerial = 1;
     bool gathering;
-    int left, top, right, bottom;   // what was drawn since the gathering began; empty when left > right
+    ClipRect gathered = NO_RECT;    // what was drawn since the gathering began
+    ClipRect around = NO_RECT;      // a rectangle around every place that holds
 };
 
 ScreenWatches watches;
 
-bool overlaps(const WatchPlace& p, int left, int top, int right, int bottom) {
-    return left <= p.right && right >= p.left && top <= p.bottom && bottom >= p.top;
+bool overlaps(const ClipRect& r, int left, int top, int right, int bottom) {
+    return left <= r.right && right >= r.left && top <= r.bottom && bottom >= r.top;
+}
+
+void takeIn(ClipRect& r, int left, int top, int right, int bottom) {
+    if (r.left > r.right) {
+        r = {left, top, right, bottom};
+        return;
+    }
+    r.left = std::min(r.left, left);
+    r.top = std::min(r.top, top);
+    r.right = std::max(r.right, right);
+    r.bottom = std::max(r.bottom, bottom);
 }
 
 // The place of a watch that holds, or null.
@@ -36,30 +52,38 @@ WatchPlace* heldPlace(const ScreenWatch* watch) {
 
 void release(WatchPlace& p) {
     p.holds = false;
-    watches.held--;
+    // The area around the rest only shrinks once none is left.
+    if (--watches.held == 0) watches.around = NO_RECT;
+    if (!watches.gathering) watchedArea = watches.around;
 }
 
 }  // namespace
+
+ClipRect watchedArea = NO_RECT;
 
 void beginScreenWatch(ScreenWatch* watch) {
     if (WatchPlace* p = heldPlace(watch)) release(*p);
     *watch = ScreenWatch{};
     watches.gathering = true;
-    watches.left = watches.top = 0;
-    watches.right = watches.bottom = -1;
+    watches.gathered = NO_RECT;
+    watchedArea = EVERYWHERE;
 }
 
 void endScreenWatch(ScreenWatch* watch) {
     if (!watches.gathering) return;
     watches.gathering = false;
+    watchedArea = watches.around;
+    const ClipRect r = watches.gathered;
     // A drawing that drew nothing is not watched: nothing drawn later could ever end its watch.
-    if (watches.left > watches.right) return;
+    if (r.left > r.right) return;
     for (int i = 0; i < SCREEN_WATCH_COUNT; i++) {
         WatchPlace& p = watches.places[i];
         if (p.holds) continue;
-        p = {watches.left, watches.top, watches.right, watches.bottom, watches.nextSerial++, true};
+        p = {r, watches.nextSerial++, true};
+        takeIn(watches.around, r.left, r.top, r.right, r.bottom);
+        watchedArea = watches.around;
         watches.held++;
-        *watch = {p.left, p.top, p.right, p.bottom, i, p.serial};
+        *watch = {r.left, r.top, r.right, r.bottom, i, p.serial};
         return;
     }
 }
@@ -67,24 +91,13 @@ void endScreenWatch(ScreenWatch* watch) {
 bool screenWatchHolds(const ScreenWatch* watch) {
     const WatchPlace* p = heldPlace(watch);
     // A drawing put off over the rectangle would be drawn before a drawing made there now, and over it after.
-    return p != nullptr && (putOff.draw == nullptr || !overlaps(*p, putOff.left, putOff.top, putOff.right, putOff.bottom));
+    return p != nullptr &&
+           (putOff.draw == nullptr || !overlaps(p->rect, putOff.left, putOff.top, putOff.right, putOff.bottom));
 }
 
 void touchScreenWatches(int left, int top, int right, int bottom) {
-    if (watches.gathering) {
-        if (watches.left > watches.right) {
-            watches.left = left;
-            watches.top = top;
-            watches.right = right;
-            watches.bottom = bottom;
-        } else {
-            watches.left = std::min(watches.left, left);
-            watches.top = std::min(watches.top, top);
-            watches.right = std::max(watches.right, right);
-            watches.bottom = std::max(watches.bottom, bottom);
-        }
-    }
+    if (watches.gathering) takeIn(watches.gathered, left, top, right, bottom);
     if (watches.held == 0) return;
     for (WatchPlace& p : watches.places)
-        if (p.holds && overlaps(p, left, top, right, bottom)) release(p);
+        if (p.holds && overlaps(p.rect, left, top, right, bottom)) release(p);
 }
