@@ -176,7 +176,7 @@ void dropPutOffDrawing();
 struct ScreenWatch {
     int left = 0, top = 0, right = -1, bottom = -1;   // screen coordinates, edges included; empty when left > right
     int place = -1;                                    // which of the graphics layer's watches is this one's, or -1
-    uint32_t serial = 0;                               // and which watch of that place
+    uint64_t serial = 0;                               // and which watch of that place
 };
 
 // Starts gathering: everything drawn from now until endScreenWatch makes up the watched rectangle. A watch begun

@@ -13,14 +13,14 @@ constexpr ClipRect EVERYWHERE = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
 struct WatchPlace {
     ClipRect rect;
-    uint32_t serial;
+    uint64_t serial;
     bool holds;
 };
 
 struct ScreenWatches {
     WatchPlace places[SCREEN_WATCH_COUNT];
     int held;                       // places that hold
-    uint32_t nextSerial = 1;
+    uint64_t nextSerial = 1;
     bool gathering;
     ClipRect gathered = NO_RECT;    // what was drawn since the gathering began
     ClipRect around = NO_RECT;      // a rectangle around every place that holds
