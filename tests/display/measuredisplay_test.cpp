@@ -158,8 +158,6 @@ TEST_F(MeasureDisplayTest, RedrawShowsTheCurrentTextsAgain) {
     EXPECT_EQ(screenPixels(), shown);
 }
 
-// A new key whose text the screen shows already draws nothing, and wherever anything was drawn over a field in
-// the meantime the field is drawn again: after every step the picture is the one drawing at every new key gives.
 // A small bar in colour 3 over the left of a value's field.
 void fieldBar(int16_t field) {
     const ScreenBox box = fieldBox(MeasurementArea, measurementFields.values[field]);
@@ -168,6 +166,8 @@ void fieldBar(int16_t field) {
     fillBar(box.left + 2, box.top + 1, box.left + 4, box.top + 3);
 }
 
+// A new key whose text the screen shows already draws nothing, and wherever anything was drawn over a field in
+// the meantime the field is drawn again: after every step the picture is the one drawing at every new key gives.
 TEST_F(MeasureDisplayTest, ATextTheScreenShowsAlreadyIsNotDrawnAgain) {
     struct Step {
         float frequency, vRms;
