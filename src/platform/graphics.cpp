@@ -378,7 +378,7 @@ uint64_t screenGeneration() {
 
 void putOffDrawing(int left, int top, int right, int bottom, void (*draw)()) {
     if (putOff.draw != draw) runPutOffDrawing();
-    putOff = {draw, left, top, right, bottom};
+    putOff = {draw, {left, top, right, bottom}};
 }
 
 void dropPutOffDrawing() {

@@ -42,6 +42,12 @@ struct ClipRect {
     int left, top, right, bottom;
 };
 
+// True when the rectangle from (left, top) to (right, bottom), edges included, meets r. Rows are compared first:
+// most drawing lies above or below the rectangles it is asked about.
+inline bool meets(const ClipRect& r, int left, int top, int right, int bottom) {
+    return bottom >= r.top && top <= r.bottom && right >= r.left && left <= r.right;
+}
+
 // The visible steps of a line over a framebuffer: where the first one's pixel is and how each step moves it.
 struct LineWalk {
     int64_t steps;                  // visible steps along the major axis
@@ -90,7 +96,7 @@ extern DrawnRows drawnRows;
 // The drawing put off (putOffDrawing) and the rectangle it covers.
 struct PutOffDrawing {
     void (*draw)();             // null when none is put off
-    int left, top, right, bottom;
+    ClipRect rect;
 };
 
 extern PutOffDrawing putOff;
@@ -101,9 +107,7 @@ void runPutOffDrawing();
 // Before drawing within the rectangle (screen coordinates, edges included): a drawing put off that it touches runs
 // first, so that the two come out in the order they were asked for.
 inline void settlePutOff(int left, int top, int right, int bottom) {
-    if (putOff.draw != nullptr && left <= putOff.right && right >= putOff.left && top <= putOff.bottom &&
-        bottom >= putOff.top)
-        runPutOffDrawing();
+    if (putOff.draw != nullptr && meets(putOff.rect, left, top, right, bottom)) runPutOffDrawing();
 }
 
 // Where drawing concerns the screen watches: a rectangle around every watch that holds, the whole plane while one
@@ -115,10 +119,7 @@ extern ClipRect watchedArea;
 void touchScreenWatches(int left, int top, int right, int bottom);
 
 inline void noteWatchesDrawn(int left, int top, int right, int bottom) {
-    // Rows first: most drawing lies above or below every watch.
-    const ClipRect& a = watchedArea;
-    if (bottom >= a.top && top <= a.bottom && right >= a.left && left <= a.right)
-        touchScreenWatches(left, top, right, bottom);
+    if (meets(watchedArea, left, top, right, bottom)) touchScreenWatches(left, top, right, bottom);
 }
 
 // The text console drawn as a PC text mode showed it (720x400, 9x16 cells, light grey on black).

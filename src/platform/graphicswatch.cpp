@@ -28,10 +28,6 @@ struct ScreenWatches {
 
 ScreenWatches watches;
 
-bool overlaps(const ClipRect& r, int left, int top, int right, int bottom) {
-    return left <= r.right && right >= r.left && top <= r.bottom && bottom >= r.top;
-}
-
 void takeIn(ClipRect& r, int left, int top, int right, int bottom) {
     if (r.left > r.right) {
         r = {left, top, right, bottom};
@@ -91,13 +87,13 @@ void endScreenWatch(ScreenWatch* watch) {
 bool screenWatchHolds(const ScreenWatch* watch) {
     const WatchPlace* p = heldPlace(watch);
     // A drawing put off over the rectangle would be drawn before a drawing made there now, and over it after.
-    return p != nullptr &&
-           (putOff.draw == nullptr || !overlaps(p->rect, putOff.left, putOff.top, putOff.right, putOff.bottom));
+    const ClipRect& r = putOff.rect;
+    return p != nullptr && (putOff.draw == nullptr || !meets(p->rect, r.left, r.top, r.right, r.bottom));
 }
 
 void touchScreenWatches(int left, int top, int right, int bottom) {
     if (watches.gathering) takeIn(watches.gathered, left, top, right, bottom);
     if (watches.held == 0) return;
     for (WatchPlace& p : watches.places)
-        if (p.holds && overlaps(p.rect, left, top, right, bottom)) release(p);
+        if (p.holds && meets(p.rect, left, top, right, bottom)) release(p);
 }
