@@ -43,6 +43,16 @@ constexpr uint64_t SOAK_BLOCK_MS = 600000 + 242000 + 60000 + 96000 + 121000 + 41
 #endif
 #endif
 
+// How far resident memory may move between the first round and the end. Under the address sanitizer the
+// sanitizer's own stores move too: the frames it keeps off the stack to catch uses after return, and its
+// allocator's regions, grow by some 400 kB over the soak and by over a megabyte on a loaded machine. Leaks are
+// the leak checker's to find in that run; the plain build holds the program to a megabyte.
+#ifdef SOAK_UNDER_ADDRESS_SANITIZER
+constexpr long MEMORY_MARGIN_KB = 2048;
+#else
+constexpr long MEMORY_MARGIN_KB = 1024;
+#endif
+
 // The numbered files go round 000..998. A file is cleared once the one 500 numbers on exists: the writer never
 // meets a number it cannot use unless it gets 500 files ahead, and at least 500 files always stay.
 constexpr int FILE_NUMBERS = 999;
@@ -138,7 +148,7 @@ TEST(Soak, HoursOfLoggingAndSwitchingKeepMemoryFlatAndEveryFileWhole) {
 
     // Memory stays flat: nothing grows with the sweeps, records, files or views.
     ASSERT_GT(firstKb, 0);
-    EXPECT_LE(lastKb, firstKb + 1024) << "resident memory grew from " << firstKb << " kB to " << lastKb << " kB";
+    EXPECT_LE(lastKb, firstKb + MEMORY_MARGIN_KB) << "resident memory grew from " << firstKb << " kB to " << lastKb << " kB";
     RecordProperty("programHours", std::to_string(hours));
     RecordProperty("wallSeconds", std::to_string(wallSeconds));
     RecordProperty("residentKbStart", std::to_string(firstKb));
